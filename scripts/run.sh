@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the game and runs it: in a window when a display is there,
+# otherwise headless with the autopilot. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target pocket-heist
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/pocket-heist "$@"
+else
+  exec build/release/pocket-heist --headless "$@"
+fi

@@ -1,0 +1,95 @@
+#pragma once
+// Component: behaviour attached to a SceneObject. The engine calls its moments; each call is a
+// failure boundary of its own (see Failure.h).
+//
+// Moments, and exactly when they run:
+//   OnCreated     once, when its object is loaded or instantiated active in the scene, or at its
+//                 first activation; for AddComponent on an active object, inside AddComponent.
+//   OnEnabled     right after OnCreated, and again inside every SetActive(true) that makes the
+//                 object active in the scene, and inside SetEnabled(true) of the component.
+//   OnDisabled    inside the SetActive(false) that makes the object inactive in the scene, and
+//                 inside SetEnabled(false). Not on destroy: destroy ends all callbacks at once.
+//   OnSceneStart  once, after every component present and active at the load has been created,
+//                 before its first callback of any other kind. Components that become active
+//                 later get theirs before the next phase of the frame begins.
+//   OnPhysicsStep every fixed step, before the physics world advances.
+//   OnFrame       every frame, after the fixed steps.
+//   OnLateFrame   every frame, after routines, tweens and animation have advanced.
+//   On...Contact  after each physics step, for the contacts of that step (Contact.h).
+// Only components that are enabled, on objects active in the scene and not destroyed, are called.
+// Within every phase components are visited in creation order.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "platform/Contact.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+namespace heist {
+
+class SceneObject;
+class Scene;
+class Engine;
+class GameTime;
+
+class Component : public Lifetime {
+ public:
+  ~Component() override;
+
+  SceneObject& Object() const { return *object_; }
+  Scene& GetScene() const;
+  Engine& GetEngine() const;
+  const GameTime& Time() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Same-object lookups (forwarders to the object).
+  template <class T> T* GetComponent() const;
+
+  // Starts a routine: runs its first step now. Its owner is the component whose method made it
+  // (this one if it has none). Starting on an owner that is not active in the scene runs nothing
+  // and records a failure at the boundary. Returns an id that StopRoutine accepts.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  std::string TypeName() const { return DemangledTypeName(typeid(*this).name()); }
+  std::uint64_t CreationOrder() const { return order_; }
+
+ protected:
+  Component() = default;
+
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void OnSceneStart() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnCollisionBegin(const Contact&) {}
+  virtual void OnCollisionStay(const Contact&) {}
+  virtual void OnCollisionEnd(const Contact&) {}
+  virtual void OnTriggerEnter(const Contact&) {}
+  virtual void OnTriggerStay(const Contact&) {}
+  virtual void OnTriggerExit(const Contact&) {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Engine;
+  friend class ComponentDriver;
+
+  SceneObject* object_ = nullptr;
+  std::uint64_t order_ = 0;     // global creation order
+  bool enabled_ = true;         // the component's own flag
+  bool created_ = false;        // OnCreated has run
+  bool enabledCalled_ = false;  // OnEnabled ran more recently than OnDisabled
+  bool started_ = false;        // OnSceneStart has run (or is queued: see startQueued_)
+  bool startQueued_ = false;
+};
+
+}  // namespace heist

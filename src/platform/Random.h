@@ -1,0 +1,75 @@
+#pragma once
+// Our own random streams (library distributions differ between builds). Integers are uniform
+// over [min, max), floats over [min, max]. Gameplay and presentation draw from separate streams,
+// each round's seeded from the run seed and the round number, so a round replays alone.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <variant>
+
+namespace heist {
+
+struct Guid {
+  std::uint64_t hi = 0, lo = 0;  // version-4 layout
+  std::string ToString() const;  // 8-4-4-4-12 lower-case hex
+  friend auto operator<=>(const Guid&, const Guid&) = default;
+};
+
+class RandomStream {
+ public:
+  virtual ~RandomStream() = default;
+  // Uniform integer in [min, max); returns min when max <= min.
+  virtual int Range(int min, int max);
+  // Uniform float in [min, max].
+  virtual float Range(float min, float max);
+  virtual Guid NewGuid();
+  virtual std::uint64_t NextU64() = 0;
+};
+
+// xoshiro256** seeded through splitmix64.
+class SeededRandom final : public RandomStream {
+ public:
+  explicit SeededRandom(std::uint64_t seed = 0);
+  void Seed(std::uint64_t seed);
+  std::uint64_t NextU64() override;
+
+ private:
+  std::uint64_t s_[4]{};
+};
+
+// A test double that answers Range calls from a queue of injected draws. An int draw answers an
+// int Range, a float draw a float Range; an empty queue (or a draw outside the asked range) falls
+// back to the wrapped seeded stream, so a test injects only the draws it cares about.
+class ScriptedRandom final : public RandomStream {
+ public:
+  explicit ScriptedRandom(std::uint64_t fallbackSeed = 1) : fallback_(fallbackSeed) {}
+  ScriptedRandom& Push(int value);
+  ScriptedRandom& Push(float value);
+  int Range(int min, int max) override;
+  float Range(float min, float max) override;
+  std::uint64_t NextU64() override { return fallback_.NextU64(); }
+  std::size_t Pending() const { return queue_.size(); }
+  int IntDraws() const { return intDraws_; }      // int Range calls answered so far
+  int FloatDraws() const { return floatDraws_; }  // float Range calls answered so far
+
+ private:
+  std::deque<std::variant<int, float>> queue_;
+  SeededRandom fallback_;
+  int intDraws_ = 0, floatDraws_ = 0;
+};
+
+enum class RandomKind { Gameplay, Presentation };
+
+// The current engine's streams (see Engine::SeedRound).
+namespace Random {
+RandomStream& Gameplay();
+RandomStream& Presentation();
+inline int Range(int min, int max) { return Gameplay().Range(min, max); }
+inline float Range(float min, float max) { return Gameplay().Range(min, max); }
+inline Guid NewGuid() { return Gameplay().NewGuid(); }
+}  // namespace Random
+
+// Seed of one stream of one round: a pure function of its inputs.
+std::uint64_t RoundSeed(std::uint64_t runSeed, int round, RandomKind kind);
+
+}  // namespace heist

@@ -1,0 +1,81 @@
+#pragma once
+// Scene: owns its SceneObjects. One scene is current at a time (the level); objects marked to
+// survive loads move from one to the next. Creating or destroying objects while the engine walks
+// the scene is safe: new objects join the next walk, destroyed ones are skipped and freed at the
+// end of the frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+
+namespace heist {
+
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& GetEngine() const { return *engine_; }
+
+  // A new active object (a root, or under `parent`). While the scene is being built nothing runs;
+  // at run time its components' moments run as they are added.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A copy of a template under `parent` (or as a root) at a world position and rotation. The
+  // builder runs first; then the copy's moments run (OnCreated/OnEnabled inside this call when it
+  // is active in the scene, its scene starts before the next phase). Empty template: throws.
+  SceneObject& Instantiate(const Template& t, SceneObject* parent, Vec3 position, Quat rotation);
+  SceneObject& Instantiate(const Template& t, SceneObject* parent = nullptr);
+
+  // Lookups. Active-in-scene objects only unless includeInactive; creation order; destroyed
+  // objects are never found.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+  std::vector<SceneObject*> Roots() const;
+  // Every live object in creation order (inactive included, destroyed excluded).
+  const std::vector<SceneObject*>& Objects() const { return objects_; }
+  bool Building() const { return building_; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class Component;
+
+  Engine* engine_;
+  std::vector<std::unique_ptr<SceneObject>> owned_;  // creation order
+  std::vector<SceneObject*> objects_;               // live ones, creation order
+  bool building_ = false;                           // true while the level builder runs
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (SceneObject* o : objects_) {
+    if (o->IsDestroyed() || (!includeInactive && !o->ActiveInScene())) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (SceneObject* o : objects_) {
+    if (o->IsDestroyed() || (!includeInactive && !o->ActiveInScene())) continue;
+    for (T* t : o->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace heist

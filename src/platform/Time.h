@@ -1,0 +1,56 @@
+#pragma once
+// Clocks. Every clock counts integer ticks and derives seconds from them, so "2 real seconds" is
+// an exact number of frames. All routines and components read one snapshot per frame.
+#include <cstdint>
+
+namespace heist {
+
+using Ticks = std::int64_t;
+inline constexpr Ticks kTicksPerSecond = 600000;  // divides 1/60 s, 0.02 s and 0.01 s exactly
+inline constexpr float kFixedStep = 0.02f;        // the physics step, as the game sees it
+inline constexpr Ticks kFixedStepTicks = 12000;
+inline constexpr Ticks kHeadlessFrameTicks = 10000;  // 1/60 s
+inline constexpr int kMaxStepsPerFrame = 8;
+
+inline constexpr Ticks SecondsToTicks(double seconds) {
+  // Rounded to the nearest tick; negative durations count as zero.
+  return seconds <= 0 ? 0 : static_cast<Ticks>(seconds * static_cast<double>(kTicksPerSecond) + 0.5);
+}
+inline constexpr double TicksToSeconds(Ticks t) { return static_cast<double>(t) / kTicksPerSecond; }
+
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// The clocks of one engine. The engine advances them; everyone else reads them.
+class GameTime {
+ public:
+  float DeltaTime() const;                 // scaled seconds of this frame
+  float UnscaledDeltaTime() const;         // real seconds of this frame
+  float FixedDeltaTime() const { return kFixedStep; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale);          // negative counts as 0
+  double TimeSinceStart() const;           // scaled seconds since the engine began
+  double RealtimeSinceStartup() const;     // real seconds since the engine began
+  Ticks ScaledNow() const { return scaledNow_; }
+  Ticks RealNow() const { return realNow_; }
+  std::int64_t FrameCount() const { return frame_; }  // frames begun so far (1 in the first)
+  std::int64_t StepCount() const { return step_; }    // physics steps run so far
+  LocalDateTime LocalNow() const;          // simulated: a fixed epoch plus real time; windowed: the wall clock
+
+  // Engine side.
+  void BeginFrame(Ticks realDelta);        // advances the real and scaled clocks by one frame
+  void CountStep() { ++step_; }
+  void UseWallClockForDates(bool on) { wallClockDates_ = on; }
+  Ticks ScaledDeltaTicks() const { return scaledDelta_; }
+  Ticks RealDeltaTicks() const { return realDelta_; }
+
+ private:
+  Ticks realNow_ = 0, scaledNow_ = 0, realDelta_ = 0, scaledDelta_ = 0;
+  double scaledRemainder_ = 0;  // sub-tick carry under a fractional time scale
+  float timeScale_ = 1.0f;
+  std::int64_t frame_ = 0, step_ = 0;
+  bool wallClockDates_ = false;
+};
+
+}  // namespace heist
