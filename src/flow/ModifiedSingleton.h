@@ -1,8 +1,10 @@
 #pragma once
 // ModifiedSingleton<T>: base of a component of which one instance is wanted. Instance() returns
 // the cached one while its object lives; otherwise the first active T of the current scene;
-// otherwise a new holder object named "<T's full C++ name> (Singleton)" (e.g.
-// "heist::Communicator (Singleton)") that survives scene loads.
+// otherwise a new holder object named "<T's full name> (Singleton)" that survives scene loads.
+// The full name is the demangled C++ name as DemangledTypeName gives it, without the game's own
+// namespace: "Communicator (Singleton)"; a type in a nested namespace keeps it
+// ("singleton_test::Probe (Singleton)").
 //
 //   class Communicator : public ModifiedSingleton<Communicator> { ... };
 //   Communicator::Instance()->...

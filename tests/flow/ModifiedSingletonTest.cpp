@@ -21,7 +21,7 @@ class Probe : public ModifiedSingleton<Probe> {
   }
 };
 
-constexpr const char* kHolderName = "heist::singleton_test::Probe (Singleton)";
+constexpr const char* kHolderName = "singleton_test::Probe (Singleton)";
 
 // Scene 0 places a Probe on an object of its own; scene 1 has none.
 class ModifiedSingletonTest : public ::testing::Test {
