@@ -38,7 +38,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                "pocket-heist"};
   app.add_flag("--headless", o.headless, "Play without a window: an autopilot plays whole rounds in simulated time");
   app.add_option("--rounds", o.rounds, "Rounds to play back to back (headless)")->check(CLI::Range(1, 1000000));
-  app.add_option("--seed", o.seed, "Run seed; the same seed replays the same rounds");
+  app.add_option("--seed", o.seed, "Run seed; the same seed replays the same rounds")
+      ->check([](const std::string& v) {
+        bool digits = !v.empty() && v.size() <= 20 && v.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : std::string("expects a whole number from 0 to 2^64-1");
+      });
   app.add_option("--profile", o.profile, "Profile folder for settings and analytics (default: headless in memory)");
   app.add_option("--level", o.level, "Store this level number before the first round")->check(CLI::Range(1, 1000000));
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
