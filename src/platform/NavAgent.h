@@ -1,0 +1,68 @@
+#pragma once
+// NavAgent: walks its object over the navigation surface (NavSurface.h) by steering the velocity of
+// the object's dynamic PhysicsBody; it never teleports the object.
+//
+// In the MoveAgents phase of every frame an enabled, unstopped agent with a destination finds a
+// path from where its object stands to the destination's nearest point on the surface and sets the
+// body's horizontal velocity towards the next corner (accelerating up to `speed`, braking to halt
+// within `stoppingDistance` of the end); the body's vertical velocity is left to gravity. The same
+// horizontal velocity is applied again before every physics step, so floor friction does not eat
+// it. Stopped or disabled, the agent zeroes the body's horizontal velocity and the body keeps its
+// place. An agent with no surface under it, or a destination off the surface, does not move.
+// The object turns to face its horizontal velocity when updateRotation is set.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace heist {
+
+class PhysicsBody;
+
+class NavAgent : public Component {
+ public:
+  // ---- settings (scene data) ----
+  float speed = 3.5f;             // top speed, units per second
+  float acceleration = 8.0f;      // units per second squared
+  float stoppingDistance = 0.0f;  // halts this close to the end of its path
+  float radius = 0.5f;            // the agent's footprint
+  float height = 2.0f;
+  bool updateRotation = true;     // face the direction of motion
+
+  // ---- commands and state ----
+  // Sets the destination; returns false when no point of the surface is near it (nothing moves).
+  bool SetDestination(Vec3 target);
+  Vec3 Destination() const { return destination_; }
+  bool IsStopped() const { return stopped_; }
+  void IsStopped(bool stopped);
+  void ResetPath();               // forgets the destination
+  Vec3 Velocity() const;          // the agent's current horizontal velocity
+  bool HasPath() const { return hasPath_; }
+  // Length of the remaining path to the destination (0 without a path).
+  float RemainingDistance() const { return remaining_; }
+  // The corners still ahead, the path's end last (empty without a path).
+  const std::vector<Vec3>& Corners() const { return corners_; }
+  // Arrived: has a path whose remaining distance is within the stopping distance (plus a small
+  // tolerance for the surface's quantised heights).
+  bool Arrived() const;
+
+  // Engine side: one frame of steering (the navigation service calls it in MoveAgents).
+  void Steer(float dt);
+
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void HaltBody();
+  Vec3 destination_{0.0f};
+  bool hasDestination_ = false;
+  bool stopped_ = false;
+  bool hasPath_ = false;
+  float remaining_ = 0.0f;
+  Vec3 velocity_{0.0f};
+  std::vector<Vec3> corners_;
+};
+
+}  // namespace heist
