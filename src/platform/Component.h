@@ -50,7 +50,8 @@ class Component : public Lifetime {
   // Same-object lookups (forwarders to the object).
   template <class T> T* GetComponent() const;
 
-  // Starts a routine: runs its first step now. Its owner is the component whose method made it
+  // Starts a routine: runs its first step now (the step may start, stop or deactivate anything;
+  // a routine whose object stops being active is ended once that step has suspended). Its owner is the component whose method made it
   // (this one if it has none). Starting on an owner that is not active in the scene runs nothing
   // and records a failure at the boundary. Returns an id that StopRoutine accepts.
   RoutineId StartRoutine(Routine routine);
@@ -88,8 +89,11 @@ class Component : public Lifetime {
   bool enabled_ = true;         // the component's own flag
   bool created_ = false;        // OnCreated has run
   bool enabledCalled_ = false;  // OnEnabled ran more recently than OnDisabled
-  bool started_ = false;        // OnSceneStart has run (or is queued: see startQueued_)
-  bool startQueued_ = false;
+  bool started_ = false;        // OnSceneStart has run (or is running)
+  bool startQueued_ = false;    // waiting in the engine's pending scene starts
+  bool listed_ = false;         // has an entry in the engine's list of callable components
+  std::uint64_t activatedWalk_ = 0;  // the phase walk during which it last became callable
+  int routineCount_ = 0;        // live routines this component owns
 };
 
 }  // namespace heist

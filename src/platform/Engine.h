@@ -18,11 +18,15 @@
 //      scene's OnCreated/OnEnabled run)
 //  11. services' EndFrame; the settings store flushes if something changed
 // Pending scene starts are drained, repeatedly, before every phase from 2 on, contact dispatch
-// included.
+// included (and once at the top of the frame, so a loaded scene starts before input is sampled).
+// A component that becomes callable during a phase (created, enabled or activated) joins at the
+// next phase. When the step cap is hit, the whole steps left over are dropped (the sub-step
+// remainder is kept), so a long hitch does not snowball into ever longer frames.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +87,7 @@ class Engine {
   std::int64_t LoadsCompleted() const { return loads_; }
 
   // ---- frames ----
+  // Not re-entrant: calling it inside a frame throws std::logic_error.
   void RunFrame(Ticks realDelta = kHeadlessFrameTicks);
   void RunFrames(int count, Ticks realDelta = kHeadlessFrameTicks);
   void RunSeconds(double seconds, Ticks realDelta = kHeadlessFrameTicks);
@@ -127,15 +132,21 @@ class Engine {
     } catch (const std::exception& e) {
       RecordFailure(object, component, callback, e.what());
       return false;
+    } catch (...) {
+      RecordFailure(object, component, callback, "unknown exception");
+      return false;
     }
   }
   void RecordFailure(const SceneObject* object, const Component* component, const char* callback,
                      const char* what);
+  void RecordFailureNamed(std::string_view object, std::string_view component, std::string_view callback,
+                          std::string_view what);
 
  private:
   friend class Scene;
   friend class SceneObject;
   friend class Component;
+  friend class ComponentDriver;
   friend struct Routine::promise_type;
   struct Impl;
   std::unique_ptr<Impl> impl_;  // scheduler, component lists, pending starts, loads

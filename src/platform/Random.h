@@ -24,6 +24,8 @@ class RandomStream {
   virtual float Range(float min, float max);
   virtual Guid NewGuid();
   virtual std::uint64_t NextU64() = 0;
+  // Restarts the stream's sequence (a scripted stream keeps its queued draws).
+  virtual void Reseed(std::uint64_t seed) = 0;
 };
 
 // xoshiro256** seeded through splitmix64.
@@ -32,14 +34,16 @@ class SeededRandom final : public RandomStream {
   explicit SeededRandom(std::uint64_t seed = 0);
   void Seed(std::uint64_t seed);
   std::uint64_t NextU64() override;
+  void Reseed(std::uint64_t seed) override { Seed(seed); }
 
  private:
   std::uint64_t s_[4]{};
 };
 
-// A test double that answers Range calls from a queue of injected draws. An int draw answers an
-// int Range, a float draw a float Range; an empty queue (or a draw outside the asked range) falls
-// back to the wrapped seeded stream, so a test injects only the draws it cares about.
+// A test double that answers Range calls from a queue of injected draws. The draw at the front
+// answers a call of its kind (int or float) whose range holds it; any other call falls back to the
+// wrapped seeded stream and leaves the queue as it is, so a test injects only the draws it cares
+// about. NewGuid and NextU64 always come from the fallback.
 class ScriptedRandom final : public RandomStream {
  public:
   explicit ScriptedRandom(std::uint64_t fallbackSeed = 1) : fallback_(fallbackSeed) {}
@@ -48,9 +52,10 @@ class ScriptedRandom final : public RandomStream {
   int Range(int min, int max) override;
   float Range(float min, float max) override;
   std::uint64_t NextU64() override { return fallback_.NextU64(); }
+  void Reseed(std::uint64_t seed) override { fallback_.Seed(seed); }
   std::size_t Pending() const { return queue_.size(); }
-  int IntDraws() const { return intDraws_; }      // int Range calls answered so far
-  int FloatDraws() const { return floatDraws_; }  // float Range calls answered so far
+  int IntDraws() const { return intDraws_; }      // int Range calls answered from the queue
+  int FloatDraws() const { return floatDraws_; }  // float Range calls answered from the queue
 
  private:
   std::deque<std::variant<int, float>> queue_;

@@ -17,9 +17,11 @@
 // object stops being active in the scene or is destroyed; disabling only the component does not
 // stop it. Routines of one frame resume in the order they were started.
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace heist {
 
@@ -51,7 +53,7 @@ class Routine {
     template <class First, class... Rest>
     explicit promise_type(First& first, Rest&...) {
       if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<First>>)
-        owner = static_cast<Component*>(&first);
+        owner = const_cast<Component*>(static_cast<const Component*>(&first));
     }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -44,19 +44,22 @@ class Scene {
   template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
   std::vector<SceneObject*> Roots() const;
-  // Every live object in creation order (inactive included, destroyed excluded).
-  const std::vector<SceneObject*>& Objects() const { return objects_; }
+  // Every live object in creation order (inactive included, destroyed excluded): a snapshot, so
+  // objects may be created or destroyed while a caller walks it.
+  std::vector<SceneObject*> Objects() const;
   bool Building() const { return building_; }
 
  private:
   friend class SceneObject;
   friend class Engine;
   friend class Component;
+  friend class ComponentDriver;
 
   Engine* engine_;
   std::vector<std::unique_ptr<SceneObject>> owned_;  // creation order
-  std::vector<SceneObject*> objects_;               // live ones, creation order
+  std::vector<SceneObject*> objects_;               // not yet freed, creation order
   bool building_ = false;                           // true while the level builder runs
+  int instantiating_ = 0;                           // depth of template builders running
 };
 
 template <class T>

@@ -38,10 +38,12 @@ class SceneObject : public Lifetime {
 
   // Hierarchy.
   SceneObject* Parent() const { return parent_; }
+  // Throws OutOfRange("parent") for itself, a descendant, or an object of another scene.
   void SetParent(SceneObject* parent, bool keepWorldTransform = true);
-  const std::vector<SceneObject*>& Children() const { return children_; }
+  // A snapshot (destroyed children left out), so the hierarchy may change while a caller walks it.
+  std::vector<SceneObject*> Children() const;
   SceneObject* FindChild(std::string_view name) const;  // a direct child by name (first match)
-  bool IsDescendantOf(const SceneObject& ancestor) const;
+  bool IsDescendantOf(const SceneObject& ancestor) const;  // strictly below it (not itself)
 
   // Transform. World values are composed through the parents.
   Vec3 LocalPosition() const { return localPosition_; }
@@ -50,6 +52,7 @@ class SceneObject : public Lifetime {
   void SetLocalRotation(Quat q);
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s);
+  Vec3 LossyScale() const;  // the scales along the parents, multiplied per axis
   Vec3 Position() const;
   void SetPosition(Vec3 world);
   Quat Rotation() const;
@@ -72,6 +75,7 @@ class SceneObject : public Lifetime {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   // Nearest ancestor (this object first) that has a T.
   template <class T> T* GetComponentInParent() const;
+  // The live list: adding a component while walking it invalidates the walk (take the size first).
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // Life.
@@ -79,7 +83,9 @@ class SceneObject : public Lifetime {
   // contacts dropped); they are freed at the end of the frame, when their Refs read empty.
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }
-  // Marks a root object to move over to the next loaded scene, running no moment again.
+  // Marks a root object to move over to the next loaded scene, running no moment again. Only
+  // roots can survive: on a child it throws OutOfRange("SurviveLoads") and marks nothing. A
+  // marked object later moved under a parent shares that parent's fate.
   void SurviveLoads();
   bool SurvivesLoads() const { return survives_; }
 
@@ -89,6 +95,7 @@ class SceneObject : public Lifetime {
  private:
   friend class Scene;
   friend class Engine;
+  friend class ComponentDriver;
   SceneObject(Scene& scene, std::string name, std::uint64_t order);
   void AttachComponent(std::unique_ptr<Component> component);  // runs moments if due
   void RefreshActiveInScene(bool runMoments);
@@ -101,6 +108,8 @@ class SceneObject : public Lifetime {
   bool activeInScene_ = false;
   bool destroyed_ = false;
   bool survives_ = false;
+  bool pending_ = false;  // being built (a level or a template copy): no moments run yet
+  bool freeing_ = false;  // about to be freed
   std::uint64_t order_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
@@ -139,7 +148,7 @@ std::vector<T*> SceneObject::GetComponents() const {
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInScene_) return nullptr;
+  if (destroyed_ || (!includeInactive && !activeInScene_)) return nullptr;
   if (T* t = GetComponent<T>()) return t;
   for (SceneObject* child : children_)
     if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
@@ -149,7 +158,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInScene_) return out;
+  if (destroyed_ || (!includeInactive && !activeInScene_)) return out;
   for (T* t : GetComponents<T>()) out.push_back(t);
   for (SceneObject* child : children_)
     for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);

@@ -25,6 +25,8 @@ struct LocalDateTime {
 // The clocks of one engine. The engine advances them; everyone else reads them.
 class GameTime {
  public:
+  // Inside a fixed step DeltaTime is the fixed step and TimeSinceStart the step's own time (the
+  // fixed steps run so far times the step), as physics code expects; elsewhere the frame's.
   float DeltaTime() const;                 // scaled seconds of this frame
   float UnscaledDeltaTime() const;         // real seconds of this frame
   float FixedDeltaTime() const { return kFixedStep; }
@@ -41,6 +43,10 @@ class GameTime {
   // Engine side.
   void BeginFrame(Ticks realDelta);        // advances the real and scaled clocks by one frame
   void CountStep() { ++step_; }
+  void BeginStep() { ++step_; stepNow_ += kFixedStepTicks; inStep_ = true; }
+  void EndStep() { inStep_ = false; }
+  bool InStep() const { return inStep_; }
+  Ticks StepNow() const { return stepNow_; }  // fixed steps run so far times the step
   void UseWallClockForDates(bool on) { wallClockDates_ = on; }
   Ticks ScaledDeltaTicks() const { return scaledDelta_; }
   Ticks RealDeltaTicks() const { return realDelta_; }
@@ -50,6 +56,8 @@ class GameTime {
   double scaledRemainder_ = 0;  // sub-tick carry under a fractional time scale
   float timeScale_ = 1.0f;
   std::int64_t frame_ = 0, step_ = 0;
+  Ticks stepNow_ = 0;
+  bool inStep_ = false;
   bool wallClockDates_ = false;
 };
 

@@ -1,0 +1,96 @@
+#pragma once
+// The engine's machinery, shared by the platform's own .cpp files. Game code never includes it.
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace heist {
+
+// One started routine, in the scheduler's start-ordered list.
+struct RoutineEntry {
+  std::uint64_t id = 0;
+  Routine::Handle handle{};            // empty once ended
+  Component* owner = nullptr;
+  std::int64_t registeredFrame = 0;    // frame in which its current wait was registered
+  bool registeredInEndOfFrame = false; // ... during that frame's end-of-frame phase
+  Ticks deadline = 0;                  // for the timed waits, on the wait's own clock
+  bool running = false;                // being resumed right now (never destroyed then)
+  bool stopRequested = false;          // stop once it suspends
+};
+
+struct Engine::Impl {
+  std::uint64_t nextOrder = 1;  // creation order shared by objects and components
+
+  // Components that may be called back, in creation order. Entries that stopped being callable
+  // stay until the next phase begins (each visit re-checks); new ones wait in `joining`.
+  std::vector<Component*> callable;
+  std::vector<Component*> joining;
+  bool callableDirty = false;
+  std::uint64_t walk = 0;  // bumped as every phase walk begins
+
+  std::vector<Ref<Component>> pendingStarts;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines;  // start order
+  std::uint64_t nextRoutineId = 1;
+  bool endOfFramePhase = false;
+  int routinePhases = 0;  // routine phases iterating the list (no compaction then)
+
+  int busy = 0;  // callbacks and routine steps running (an immediate load must wait)
+
+  std::unordered_map<int, SceneBuilder> builders;
+  std::shared_ptr<SceneLoad> pendingAsync;
+  std::optional<int> pendingImmediate;
+
+  Ticks accumulator = 0;
+  std::vector<ContactEvent> contacts;
+};
+
+// The rules of the moments, in one place: what runs when, for components, objects and routines.
+class ComponentDriver {
+ public:
+  using Impl = Engine::Impl;
+  static Engine::Impl& ImplOf(Engine& e) { return *e.impl_; }
+  static Engine& EngineOf(const SceneObject& o) { return *o.scene_->engine_; }
+
+  // Runs whatever moments are due for the component's present state (Created, Enabled or
+  // Disabled), each at its own failure boundary, re-checking the state before each.
+  static void Reconcile(Engine& e, Component& c);
+  // Reconciles every component of the objects, in creation order.
+  static void ReconcileObjects(Engine& e, const std::vector<SceneObject*>& objects);
+  // Callable in a phase: enabled, active in the scene, its scene start has run.
+  static bool Callable(const Component& c) {
+    return c.enabledCalled_ && c.started_ && c.object_->activeInScene_;
+  }
+  // Objects that just stopped being active in the scene: their routines stop.
+  static void ObjectsLeft(Engine& e, const std::vector<SceneObject*>& objects);
+
+  static void DrainStarts(Engine& e);
+  static void SyncCallable(Engine& e);
+  template <class Fn>
+  static void Walk(Engine& e, const char* callback, Fn&& call);
+  static void DispatchContacts(Engine& e, std::vector<ContactEvent>& contacts);
+
+  static RoutineId StartRoutine(Engine& e, Component& starter, Routine routine);
+  static void StopRoutine(Engine& e, Component& c, RoutineId id);
+  static void StopRoutinesOf(Engine& e, Component& c);
+  static void ResumeRoutines(Engine& e, bool endOfFrame);
+  static void Resume(Engine& e, RoutineEntry& r);
+  static void Stop(Engine& e, RoutineEntry& r);
+  static void Finish(Engine& e, RoutineEntry& r);
+  static void CompactRoutines(Engine& e);
+
+  // Before objects are freed: their routines end, their components leave the callable lists.
+  static void Unlink(Engine& e, const std::vector<SceneObject*>& objects);
+  // Frees objects, leaves first, each detached from its parent as it goes.
+  static void FreeObjects(std::vector<std::unique_ptr<SceneObject>> objects);
+  // The objects of a finished template copy (creation order >= first) run their moments.
+  static void Unpend(Engine& e, Scene& s, std::uint64_t first, bool runMoments);
+  static void FreeDestroyed(Engine& e);
+  static void SwapScene(Engine& e, int index);
+  static void ForgetCallable(Engine& e);
+};
+
+}  // namespace heist
