@@ -13,9 +13,10 @@ namespace heist {
 
 namespace {
 
-// Closer than this (horizontally) a corner counts as reached; also the "arrived" tolerance, which
-// covers the surface's quantised heights and the last frame's overshoot.
+// Closer than this (horizontally) a corner counts as reached.
 constexpr float kReach = 0.1f;
+// Within this of the end (beyond the stopping distance) the agent halts and counts as arrived.
+constexpr float kArrive = 0.05f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -55,7 +56,7 @@ void NavAgent::ResetPath() {
 
 Vec3 NavAgent::Velocity() const { return velocity_; }
 
-bool NavAgent::Arrived() const { return hasPath_ && remaining_ <= stoppingDistance + kReach; }
+bool NavAgent::Arrived() const { return hasPath_ && remaining_ <= stoppingDistance + kArrive; }
 
 void NavAgent::HaltBody() {
   velocity_ = Vec3(0.0f);
@@ -88,7 +89,8 @@ void NavAgent::Steer(float dt) {
     std::size_t next = corners_.size();
     for (std::size_t i = 0; i < corners_.size(); ++i) {
       const float d = glm::length(Flat(corners_[i] - from));
-      if (next == corners_.size() && glm::length(Flat(corners_[i] - pos)) > kReach) next = i;
+      const bool last = i + 1 == corners_.size();
+      if (next == corners_.size() && (last || glm::length(Flat(corners_[i] - pos)) > kReach)) next = i;
       if (next != corners_.size()) {
         remaining_ += d;
         from = corners_[i];
@@ -96,17 +98,21 @@ void NavAgent::Steer(float dt) {
     }
     corners_.erase(corners_.begin(), corners_.begin() + static_cast<std::ptrdiff_t>(next));
     const float toGo = remaining_ - stoppingDistance;
-    if (!corners_.empty() && toGo > kReach * 0.5f) {
+    if (corners_.empty() || toGo <= kArrive) {
+      velocity_ = Vec3(0.0f);  // arrived: halt here rather than coast past
+    } else {
       const Vec3 dir = NormalizedOrZero(Flat(corners_.front() - pos));
       // Brake so as to halt at the end of the path.
       const float brake = std::sqrt(2.0f * std::max(acceleration, 0.0f) * toGo);
       desired = dir * std::min(std::max(speed, 0.0f), brake);
     }
   }
-  const Vec3 dv = desired - velocity_;
-  const float maxDv = std::max(acceleration, 0.0f) * dt;
-  const float len = glm::length(dv);
-  velocity_ = len > maxDv && len > 0.0f ? velocity_ + dv * (maxDv / len) : desired;
+  if (!Arrived()) {
+    const Vec3 dv = desired - velocity_;
+    const float maxDv = std::max(acceleration, 0.0f) * dt;
+    const float len = glm::length(dv);
+    velocity_ = len > maxDv && len > 0.0f ? velocity_ + dv * (maxDv / len) : desired;
+  }
 
   if (auto* body = GetComponent<PhysicsBody>()) {
     const Vec3 v = body->Velocity();
