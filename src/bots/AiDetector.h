@@ -1,0 +1,25 @@
+#pragma once
+// AiDetector: a bot's item sensor, on a direct child of the bot's root that carries a trigger
+// volume. An item passing through it redirects the bot once, until the bot next takes an item;
+// it never takes the bot off the player.
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace heist {
+
+class AiAgent;
+
+class AiDetector : public Component {
+ public:
+  Ref<AiAgent> _ai;  // the agent of the parent object, fetched at creation
+
+ protected:
+  void OnCreated() override;
+  void OnTriggerEnter(const Contact& contact) override;
+  void OnTriggerStay(const Contact& contact) override;
+
+ private:
+  void Sense(SceneObject& other);
+};
+
+}  // namespace heist

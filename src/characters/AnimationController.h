@@ -1,0 +1,23 @@
+#pragma once
+// AnimationController: a thin wrapper that sets the named parameters of a character's graph.
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace heist {
+
+class AnimationGraph;
+
+class AnimationController : public Component {
+ public:
+  Ref<AnimationGraph> animator;
+
+  void SetSpeed(float speed);        // float "speed"
+  void PickUpAnimation();            // trigger "pickUp"
+  void SetPunch(int amount);         // integer "punch"
+  void SetKick(int amount);          // integer "kick"
+  void SetInsideKick(int amount);    // integer "insideKick"
+  void SetInFight(bool inFight);     // boolean "inFight"
+  void SetIsStealin(bool isStealing);  // boolean "isStealing"
+};
+
+}  // namespace heist

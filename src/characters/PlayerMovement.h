@@ -1,0 +1,41 @@
+#pragma once
+// PlayerMovement: steers the player's character from the virtual joystick, turns it to face the
+// input, feeds its speed to the animation and runs the player's stun.
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace heist {
+
+class AnimationController;
+class AnimationGraph;
+class Collector;
+class PhysicsBody;
+class SceneObject;
+
+class PlayerMovement : public Component {
+ public:
+  static constexpr float kStunSeconds = 2.0f;  // real time
+
+  Ref<AnimationController> _animationController;
+  Ref<AnimationGraph> anim;            // for the "stunned" flag
+  float _speed = 0.0f;                 // speed factor (scene data)
+  Ref<Collector> playerCollector;
+  Ref<SceneObject> stunEffect;         // shown while stunned
+  Ref<PhysicsBody> _rb;                // the character's body, fetched at scene start
+  Vec3 _inputVector{0.0f};             // last normalised input, horizontal
+  bool canMove = true;                 // movement permission (starting value: scene data)
+
+  void AllowMovement() { canMove = true; }
+  void BanMovement() { canMove = false; }
+  // Freezes the character for two real seconds and marks it stunned for fights.
+  Routine StunPlayer();
+
+ protected:
+  void OnSceneStart() override;
+  void OnPhysicsStep() override;
+  void OnFrame() override;
+};
+
+}  // namespace heist

@@ -1,0 +1,13 @@
+#include "world/ShoeBoxColorRandom.h"
+
+#include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+void ShoeBoxColorRandom::OnSceneStart() {
+  rend = GetComponent<MeshRenderer>();
+  rend->MaterialAt(0).SetColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
+}
+
+}  // namespace heist
