@@ -209,7 +209,7 @@ bool SameValue(const std::variant<int, float>& a, const std::variant<int, float>
 }
 
 void TraceSetting(std::string_view key, const json& value) {
-  if (Engine::Exists() && Trace::On()) Trace::Emit("setting", {{"key", std::string(key)}, {"value", value}});
+  if (Trace::On()) Trace::Emit("setting", {{"key", std::string(key)}, {"value", value}});
 }
 
 template <class T>
@@ -225,6 +225,12 @@ T Get(const ValueMap& values, std::string_view key, T defaultValue) {
 SettingsStore::SettingsStore(std::filesystem::path profileFolder) : folder_(std::move(profileFolder)) {
   std::error_code ec;
   std::filesystem::create_directories(*folder_, ec);
+  if (ec || !std::filesystem::is_directory(*folder_)) {
+    Log::Info("settings: the profile folder {} cannot be used ({}); settings stay in memory", folder_->string(),
+              ec ? ec.message() : std::string("not a folder"));
+    folder_.reset();
+    return;
+  }
   Load();
 }
 
@@ -270,7 +276,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::DeleteAll() {
   if (values_.empty()) return;
-  if (Engine::Exists() && Trace::On())
+  if (Trace::On())
     for (const auto& entry : values_) TraceSetting(entry.first, nullptr);
   values_.clear();
   dirty_ = true;

@@ -248,6 +248,20 @@ TEST(SettingsStore, AFailedWriteKeepsTheOldFileAndTriesAgain) {
   EXPECT_EQ(SettingsStore(dir.Path()).GetInt("money"), 3);
 }
 
+TEST(SettingsStore, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
+  TempFolder dir;
+  WriteAll(dir / "taken", "a file, not a folder");
+  const std::size_t linesBefore = Log::Sink().Lines().size();
+  SettingsStore s(dir / "taken");
+  EXPECT_EQ(Log::Sink().Lines().size(), linesBefore + 1);
+  EXPECT_FALSE(s.FilePath());
+  s.SetInt("money", 4);
+  s.Flush();
+  EXPECT_EQ(s.GetInt("money"), 4);
+  EXPECT_FALSE(s.Dirty());
+  EXPECT_EQ(ReadAll(dir / "taken"), "a file, not a folder");
+}
+
 // ---- crash safety -------------------------------------------------------------------------
 
 // The values of one generation of the crash test: a seeded number of keys, ints and floats of
