@@ -109,11 +109,8 @@ void Clothes(Scene& s, Palette& p, SceneObject& side) {
   k.ShirtRacks({-3.8f, 0, 8.6f}, 0, 2, 4);
   k.ShirtRacks({3.8f, 0, 8.6f}, 0, 2, 4);
   k.ShirtRacks({0.0f, 0, 12.4f}, 0, 3, 4);
-  for (float x : {-5.8f, 5.8f}) {  // mannequins by the door
-    SceneObject& m = Solid(s, k.root, "Mannequin", {x, 0.9f, 1.6f}, {0.5f, 1.8f, 0.5f}, p.skin, Layers::Wall, true,
-                           MeshKind::Capsule);
-    (void)m;
-  }
+  for (float x : {-5.8f, 5.8f})  // mannequins by the door
+    Solid(s, k.root, "Mannequin", {x, 0.9f, 1.6f}, {0.5f, 1.8f, 0.5f}, p.skin, Layers::Wall, true, MeshKind::Capsule);
   k.LooseRow(G::Jeans, {-2.4f, 0, 4.6f}, {2.4f, 0, 4.6f}, 3);
   k.Loose(G::Cap, {-4.8f, 0, 5.2f});
   k.Loose(G::Cap, {4.8f, 0, 5.2f});
