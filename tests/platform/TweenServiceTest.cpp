@@ -320,3 +320,33 @@ TEST_F(Tweens, AnAnchoredMoveFollowsTheCanvasLayout) {
 
 }  // namespace
 }  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+using TweenLoads = EngineFixture;
+
+TEST_F(TweenLoads, TweensOfALevelEndWithItWhileASurvivorsGoOn) {
+  engine->RegisterScene(1, [](Scene& s) { s.CreateObject("Fresh"); });
+  SceneObject* kept = nullptr;
+  SceneObject* left = nullptr;
+  Build([&](Scene& s) {
+    kept = &s.CreateObject("Kept");
+    left = &s.CreateObject("Left");
+  });
+  kept->SurviveLoads();
+  TweenService& tweens = engine->Service<TweenService>();
+  int callbacks = 0;
+  tweens.MoveX(*kept, 6.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++callbacks; });
+  tweens.MoveX(*left, 6.0f, 1.0f).OnComplete([&] { ++callbacks; });
+  RunFrames(30);
+  engine->LoadScene(1);
+  RunFrames(1);  // the swap happens at the end of this frame
+  EXPECT_EQ(tweens.ActiveCount(), 1);
+  RunFrames(29);
+  EXPECT_EQ(kept->Position().x, 6.0f);
+  EXPECT_EQ(callbacks, 1);
+}
+
+}  // namespace
+}  // namespace heist::test
