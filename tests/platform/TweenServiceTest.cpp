@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
@@ -346,6 +347,36 @@ TEST_F(TweenLoads, TweensOfALevelEndWithItWhileASurvivorsGoOn) {
   RunFrames(29);
   EXPECT_EQ(kept->Position().x, 6.0f);
   EXPECT_EQ(callbacks, 1);
+}
+
+}  // namespace
+}  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+TEST_F(Tweens, DurationsAndDelaysOutOfAnyReasonStayDefined) {
+  struct Case {
+    const char* what;
+    float duration, delay;
+    float xAfterASecond;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"negative duration: at once", -1.0f, 0.0f, 0.0f},
+      {"not-a-number duration: at once", nan, 0.0f, 0.0f},
+      {"endless duration: barely moves", inf, 0.0f, 5.0f},
+      {"endless delay: never starts", 1.0f, inf, 5.0f},
+      {"negative delay: none", 0.5f, -2.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    row->SetPosition({5.0f, 0.0f, 0.0f});
+    tweens().Kill(*row);
+    tweens().MoveX(*row, 0.0f, c.duration).SetDelay(c.delay).SetEase(Ease::Linear);
+    RunFrames(60);
+    EXPECT_NEAR(row->Position().x, c.xAfterASecond, 1e-5f) << c.what;
+  }
 }
 
 }  // namespace
