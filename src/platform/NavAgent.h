@@ -43,8 +43,8 @@ class NavAgent : public Component {
   float RemainingDistance() const { return remaining_; }
   // The corners still ahead, the path's end last (empty without a path).
   const std::vector<Vec3>& Corners() const { return corners_; }
-  // Arrived: has a path whose remaining distance is within the stopping distance (plus a small
-  // tolerance for the surface's quantised heights).
+  // Arrived: has a path whose remaining (horizontal) distance is within the stopping distance plus
+  // 0.05; an arrived agent halts there.
   bool Arrived() const;
 
   // Engine side: one frame of steering (the navigation service calls it in MoveAgents).

@@ -91,6 +91,40 @@ TEST_F(PhysicsBodies, AHeldItemSwitchedToDynamicTakesItsImpulseWithNoVelocityLef
   EXPECT_NEAR(item->Position().x, x, 0.2f);
 }
 
+TEST_F(PhysicsBodies, AnImpulseWakesASleepingBodyAndScalesWithItsMass) {
+  SceneObject *light = nullptr, *heavy = nullptr;
+  Build([&](Scene& s) {
+    Floor(s);
+    light = &DynamicBox(s, "Light", {-2, 0.25f, 0});
+    heavy = &DynamicBox(s, "Heavy", {2, 0.25f, 0});
+    heavy->GetComponent<PhysicsBody>()->Mass(4.0f);
+  });
+  RunSteps(200);
+  ASSERT_TRUE(light->GetComponent<PhysicsBody>()->IsSleeping());
+  ASSERT_TRUE(heavy->GetComponent<PhysicsBody>()->IsSleeping());
+  for (SceneObject* o : {light, heavy}) o->GetComponent<PhysicsBody>()->AddImpulse({0, 4, 0});
+  EXPECT_NEAR(light->GetComponent<PhysicsBody>()->Velocity().y, 4.0f, 1e-4f);
+  EXPECT_NEAR(heavy->GetComponent<PhysicsBody>()->Velocity().y, 1.0f, 1e-4f);
+  RunSteps(10);
+  // 4 units/s rises about 0.6 in 0.2 s, 1 unit/s about 0.01.
+  EXPECT_NEAR(light->Position().y, 0.25f + 4.0f * 0.2f - 0.5f * 9.81f * 0.04f, 0.05f);
+  EXPECT_NEAR(heavy->Position().y, 0.25f + 1.0f * 0.2f - 0.5f * 9.81f * 0.04f, 0.05f);
+}
+
+TEST_F(PhysicsBodies, AColliderChangedAtRunTimeTakesItsNewSize) {
+  SceneObject *floor = nullptr, *box = nullptr;
+  Build([&](Scene& s) {
+    floor = &Floor(s);
+    box = &DynamicBox(s, "Box", {0, 0.25f, 0});
+  });
+  RunSteps(20);
+  auto& slab = *floor->GetComponent<BoxCollider>();
+  slab.size.y = 1.0f;  // now reaching 0.4 above its old top
+  slab.Changed();
+  RunSteps(60);
+  EXPECT_NEAR(box->Position().y, 0.65f, 0.03f);
+}
+
 TEST_F(PhysicsBodies, SettingTheKinematicFlagItAlreadyHasEveryStepChangesNothing) {
   struct Case {
     const char* what;
