@@ -1,20 +1,17 @@
 // pocket-heist: the windowed game, or --headless for the autopilot runner.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Pocket Heist: a party game of shop rooms, grabbing and robbing."};
-  bool headless = false;
-  app.add_flag("--headless", headless, "Run without a window; an autopilot plays");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "pocket-heist: %s\n", e.what());
-    return 2;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  heist::ParseResult parsed = heist::ParseCommandLine(args);
+  if (parsed.exitCode >= 0) {
+    if (!parsed.output.empty()) std::fputs(parsed.output.c_str(), stdout);
+    if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return parsed.exitCode;
   }
   return 0;
 }

@@ -15,6 +15,13 @@ const MaterialRef& MeshRenderer::SharedMaterialAt(int slot) const {
   return At(slots_, slot, "materials").material;
 }
 
+void MeshRenderer::SetSharedMaterialAt(int slot, MaterialRef material) {
+  Slot& s = At(slots_, slot, "materials");
+  if (!material) throw MissingReference("MeshRenderer material");
+  s.material = std::move(material);
+  s.own = false;
+}
+
 Material& MeshRenderer::MaterialAt(int slot) {
   Slot& s = At(slots_, slot, "materials");
   if (!s.own) {

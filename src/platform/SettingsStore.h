@@ -5,7 +5,12 @@
 // changed, and on exit, so a crash loses at most the current frame and never tears the file.
 // An unreadable file is kept aside as settings.json.bad, one log line says so, and the store
 // starts from defaults. Without a folder the store lives in memory only.
+//
+// The file: {"version": 1, "values": {"LVL": {"int": 3}, "RangProgressValue": {"float": 0.25}}}.
+// A float is written with the digits that read back as the same float; the non-finite ones as
+// the strings "nan", "inf" and "-inf". Keys are any valid UTF-8 text.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,10 +24,14 @@ class SettingsStore {
   SettingsStore() = default;  // in memory
   explicit SettingsStore(std::filesystem::path profileFolder);
   ~SettingsStore();  // flushes
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
   // A get of a key stored with the other type returns the default.
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  // A key that is not valid UTF-8 throws std::invalid_argument (the file could not hold it).
+  // Setting the value a key already has changes nothing on disk.
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   bool HasKey(std::string_view key) const;
@@ -30,17 +39,28 @@ class SettingsStore {
   void DeleteAll();
 
   // Rewrites the file when something changed since the last flush. Called by the engine at the
-  // end of every frame and on exit.
+  // end of every frame and on exit. Never throws: a failed write is logged once, the file on
+  // disk stays as it was, and the store stays dirty so the next flush tries again.
   void Flush();
   bool Dirty() const { return dirty_; }
   std::optional<std::filesystem::path> FilePath() const;
 
+  // Test seam: called after each step of a rewrite ("open", "write" per chunk, "fsync",
+  // "close", "rename", "dirsync"), so a crash test can stop the process between any two.
+  using WriteStepHook = std::function<void(std::string_view step)>;
+  void SetWriteStepHook(WriteStepHook hook) { writeStepHook_ = std::move(hook); }
+
  private:
   using Value = std::variant<int, float>;
   void Load();
+  bool WriteFile(const std::filesystem::path& file);
+  void Step(std::string_view step) const;
+  void Store(std::string_view key, Value value);
   std::optional<std::filesystem::path> folder_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool writeFailureLogged_ = false;  // one log line per run of failed writes
+  WriteStepHook writeStepHook_;
 };
 
 // The current engine's store.

@@ -1,0 +1,57 @@
+#pragma once
+// Pointer clicks. A click lands on the object HitTest finds and goes to the click targets of that
+// object, or of its nearest ancestor that has any (a tap on a button's label clicks the button).
+// A click is a press and a release on the same object; the pointer (InputAxes) delivers them at
+// the start of the frame, before the fixed steps. Button is the usual click target;
+// PointerClickTarget is the interface any component implements to take clicks (the cheat menu's
+// hidden image counts them).
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace heist {
+
+class Scene;
+class SceneObject;
+
+struct PointerEvent {
+  Vec2 screenPosition{0.0f};  // pixels, origin bottom-left
+  int pointerId = -1;         // -1 the mouse, else the finger
+};
+
+class PointerClickTarget {
+ public:
+  virtual ~PointerClickTarget() = default;
+  virtual void OnPointerClick(const PointerEvent& event) = 0;
+};
+
+class Button : public Component, public PointerClickTarget {
+ public:
+  bool Interactable() const { return interactable_; }
+  void Interactable(bool on) { interactable_ = on; }
+  // Interactable itself, active and enabled, and no CanvasGroup above forbids it.
+  bool IsInteractable() const;
+
+  // onClick: listeners run in the order added, each at its own failure boundary.
+  void AddListener(std::function<void()> listener);
+  void RemoveAllListeners();
+
+  // A click, as a tap gives it (the autopilot and tests use this): runs the listeners when the
+  // button IsInteractable; returns whether it did.
+  bool Click();
+  void OnPointerClick(const PointerEvent&) override { Click(); }
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+  bool interactable_ = true;
+};
+
+// Delivers a click at a screen point: HitTest, then the nearest object at or above the hit that
+// has enabled click targets gets OnPointerClick on each of them. Returns that object, or null.
+SceneObject* ClickAt(Scene& scene, Vec2 screenPixel, int pointerId = -1);
+// Delivers a click to the click targets of exactly this object (its enabled ones, active object).
+bool DeliverClick(SceneObject& object, const PointerEvent& event);
+
+}  // namespace heist

@@ -1,0 +1,96 @@
+#pragma once
+// InputAxes: the player's input as the game reads it (Engine::Service<InputAxes>()): joystick
+// axes, touches and the mouse buttons. Whoever drives the game (the window's mouse drag, keys and
+// gamepad; the browser's touches; the headless autopilot; tests) feeds the raw state through the
+// Feed side at any time; BeginFrame samples it, so every reader sees one state for the whole frame
+// and the edges (went down / up this frame, touch phases) come from comparing frames.
+//
+// Nothing fed between two frames is lost: a press and release fed before one frame reads as down
+// in that frame and up in the next; a finger that touched and lifted reads Began, then Ended.
+// After sampling, BeginFrame delivers pointer clicks to the interface (Button.h): a mouse button 0
+// or finger press and release over the same interface object is a click on it.
+//
+// Positions are screen pixels, origin bottom-left, y up, in a screen of ScreenSize (headless
+// 1080 by 1920).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/EngineService.h"
+#include "platform/Math.h"
+
+namespace heist {
+
+class SceneObject;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};
+  Vec2 deltaPosition{0.0f};  // since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputAxes : public EngineService {
+ public:
+  // ---- reading (game side) ----
+  // "Horizontal" or "Vertical", -1..1, as sampled at the start of the frame; another name throws
+  // OutOfRange("axis").
+  float GetAxisRaw(std::string_view axis) const;
+  // Touches of this frame, the oldest first; GetTouch throws OutOfRange("index") past the end.
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int index) const;
+  // Mouse buttons 0 (primary), 1, 2: went down this frame, is held, went up this frame. Other
+  // buttons read false.
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 MousePosition() const { return mouse_; }
+  Vec2 ScreenSize() const { return screen_; }
+
+  // ---- feeding (driver side), applied at the next BeginFrame ----
+  void SetAxis(std::string_view axis, float value);  // clamped to -1..1; throws OutOfRange("axis")
+  void SetMousePosition(Vec2 pixel) { rawMouse_ = pixel; }
+  void SetMouseButton(int button, bool down);        // buttons outside 0..2 are ignored
+  void FingerDown(int fingerId, Vec2 pixel);         // a new touch (a finger already down: moves it)
+  void FingerMove(int fingerId, Vec2 pixel);
+  void FingerUp(int fingerId, Vec2 pixel);
+  void FingerCancel(int fingerId);
+  void ScreenSize(Vec2 pixels);                       // the window's size; non-positive: ignored
+  // Forgets every finger, button and axis (a window losing focus).
+  void ReleaseAll();
+
+  void BeginFrame() override;
+
+ private:
+  struct Finger {
+    int id = 0;
+    Vec2 position{0.0f};
+    bool down = true;           // still touching
+    bool canceled = false;
+    bool beganUnseen = true;    // went down since the last sample
+    bool endedUnseen = false;   // went up since the last sample
+    Vec2 lastSampled{0.0f};
+    SceneObject* pressTarget = nullptr;  // for clicks; compared, never followed
+  };
+  struct Button {
+    bool raw = false, held = false, down = false, up = false;
+    bool pressedUnseen = false, releasedUnseen = false;
+  };
+  void DeliverClicks();
+
+  float rawAxes_[2] = {0, 0}, axes_[2] = {0, 0};
+  Vec2 rawMouse_{0.0f}, mouse_{0.0f};
+  Vec2 screen_{1080.0f, 1920.0f};
+  Button buttons_[3];
+  std::vector<Finger> fingers_;  // in touch-down order
+  std::vector<Touch> touches_;   // this frame's
+  SceneObject* mousePressTarget_ = nullptr;
+  bool mousePressPending_ = false;
+  std::vector<int> fingerPressPending_, fingerReleasePending_;
+  bool mouseReleasePending_ = false;
+  Vec2 mousePressAt_{0.0f}, mouseReleaseAt_{0.0f};
+};
+
+}  // namespace heist

@@ -1,0 +1,69 @@
+#include "world/CollectablesKeeper.h"
+
+#include "platform/Engine.h"
+#include "platform/Layers.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PhysicsBody.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "world/LevelPart.h"
+
+namespace heist {
+
+namespace {
+bool BreaksKeeper(int layer) {
+  return layer == Layers::Man || layer == Layers::ManParts || layer == Layers::CollectablesKeeper;
+}
+}  // namespace
+
+void CollectablesKeeper::OnSceneStart() {
+  // A badly authored renderer stops the colouring only; the crate still works.
+  GetEngine().Guard(&Object(), this, "ChangeColor", [this] { ChangeColor(); });
+  KeeperRb = GetComponent<PhysicsBody>();
+
+  SceneObject* parent = Object().Parent();
+  if (!parent) throw MissingReference("CollectablesKeeper room (no parent)");
+  LevelPart* room = parent->GetComponent<LevelPart>();
+  if (!room && parent->Parent()) room = parent->Parent()->GetComponent<LevelPart>();
+  levelPart = room;
+  for (const Ref<SceneObject>& item : collectablesObj) levelPart->collectables.push_back(item);
+}
+
+void CollectablesKeeper::ChangeColor() {
+  if (rends.empty()) return;
+  const int n = Random::Range(0, 4);
+  const Color top[] = {TopColorBase, TopColor1, TopColor2, TopColor3};
+  const Color down[] = {DownColorBase, DownColor1, DownColor2, DownColor3};
+  for (const Ref<MeshRenderer>& rend : rends) {
+    MeshRenderer& r = rend.Checked();
+    r.MaterialAt(0).SetColor(top[n]);
+    r.MaterialAt(1).SetColor(down[n]);
+  }
+}
+
+void CollectablesKeeper::OnCollisionBegin(const Contact& contact) {
+  if (BreaksKeeper(contact.other.Layer())) Break();
+}
+
+void CollectablesKeeper::Break() {
+  if (KeeperRb) KeeperRb->IsKinematic(false);
+  const bool mayo = Object().CompareTag("Mayo");
+  const bool snaks = Object().CompareTag("Snaks");
+  for (const Ref<PhysicsBody>& ref : collectablesRb) {
+    PhysicsBody& body = ref.Checked();
+    body.IsKinematic(false);
+    if (mayo) {
+      const Vec3 right = body.Object().Rotation() * Vec3(1.0f, 0.0f, 0.0f);
+      body.AddImpulse(right * -5.0f);
+    } else if (snaks) {
+      body.AddImpulse(kUp * 2.0f);
+    } else {
+      body.AddImpulse(kUp * 4.3f);
+      const Vec3 sideways[] = {kForward, -kForward, Vec3(1.0f, 0.0f, 0.0f)};
+      body.AddImpulse(sideways[Random::Range(0, 3)] * 2.6f);
+    }
+  }
+  collectablesRb.clear();
+}
+
+}  // namespace heist

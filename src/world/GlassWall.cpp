@@ -1,0 +1,16 @@
+#include "world/GlassWall.h"
+
+#include "platform/Layers.h"
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+void GlassWall::OnCollisionBegin(const Contact& contact) {
+  const int layer = contact.other.Layer();
+  if (layer != Layers::CollectablesKeeper && layer != Layers::Man) return;
+  _effect->SetActive(true);
+  Object().SetActive(false);
+  _leftWall->SetActive(true);
+}
+
+}  // namespace heist

@@ -1,0 +1,47 @@
+#include "world/Pyramid.h"
+
+#include "platform/Engine.h"
+#include "platform/Layers.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PhysicsBody.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "world/LevelPart.h"
+
+namespace heist {
+
+void Pyramid::OnSceneStart() {
+  GetEngine().Guard(&Object(), this, "ChangeShoeBoxesColor", [this] { ChangeShoeBoxesColor(); });
+  SceneObject* parent = Object().Parent();
+  levelPart = parent ? parent->GetComponent<LevelPart>() : nullptr;
+  for (const Ref<SceneObject>& item : collectablesObj) levelPart->collectables.push_back(item);
+}
+
+void Pyramid::ChangeShoeBoxesColor() {
+  const int n = Random::Range(0, 6);  // drawn even with no renderer
+  const Color top[] = {TopColorBase, TopColor1, TopColor2, TopColor3, TopColor4, TopColor5};
+  const Color down[] = {DownColorBase, DownColor1, DownColor2, DownColor3, DownColor4, DownColor5};
+  for (const Ref<MeshRenderer>& rend : rends) {
+    MeshRenderer& r = rend.Checked();
+    r.MaterialAt(0).SetColor(top[n]);
+    r.MaterialAt(1).SetColor(down[n]);
+  }
+}
+
+void Pyramid::OnTriggerEnter(const Contact& contact) {
+  const int layer = contact.other.Layer();
+  if (layer == Layers::Man || layer == Layers::ManParts || layer == Layers::CollectablesKeeper) Break();
+}
+
+void Pyramid::Break() {
+  const Vec3 sideways[] = {kForward, -kForward, Vec3(1.0f, 0.0f, 0.0f)};
+  for (const Ref<PhysicsBody>& ref : collectablesRb) {
+    PhysicsBody& body = ref.Checked();
+    body.IsKinematic(false);
+    body.AddImpulse(kUp * 3.0f);
+    body.AddImpulse(sideways[Random::Range(0, 3)] * 3.0f);
+  }
+  collectablesRb.clear();
+}
+
+}  // namespace heist

@@ -1,0 +1,33 @@
+#include "world/ShirtKeeper.h"
+
+#include "platform/Layers.h"
+#include "platform/PhysicsBody.h"
+#include "platform/SceneObject.h"
+#include "world/LevelPart.h"
+
+namespace heist {
+
+void ShirtKeeper::OnSceneStart() {
+  KeeperRb = GetComponent<PhysicsBody>();
+  SceneObject* parent = Object().Parent();
+  SceneObject* grandparent = parent ? parent->Parent() : nullptr;
+  levelPart = grandparent ? grandparent->GetComponent<LevelPart>() : nullptr;
+  for (const Ref<SceneObject>& item : collectablesObj) levelPart->collectables.push_back(item);
+}
+
+void ShirtKeeper::OnCollisionBegin(const Contact& contact) {
+  const int layer = contact.other.Layer();
+  if (layer == Layers::Man || layer == Layers::ManParts || layer == Layers::CollectablesKeeper) Break();
+}
+
+void ShirtKeeper::Break() {
+  if (KeeperRb) KeeperRb->IsKinematic(false);
+  for (const Ref<PhysicsBody>& ref : collectablesRb) {
+    PhysicsBody& body = ref.Checked();
+    body.IsKinematic(false);
+    body.AddImpulse(kUp * 5.0f);
+  }
+  collectablesRb.clear();
+}
+
+}  // namespace heist

@@ -1,0 +1,64 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace heist {
+namespace {
+
+TEST(CommandLine, HeadlessFlagsAreRead) {
+  ParseResult r = ParseCommandLine({"--headless", "--rounds", "3", "--seed", "42", "--profile", "/tmp/p",
+                                    "--level", "8", "--trace", "t.jsonl", "--strict"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.rounds, 3);
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_EQ(r.options.profile.value_or(""), "/tmp/p");
+  EXPECT_EQ(r.options.level.value_or(0), 8);
+  EXPECT_EQ(r.options.trace.value_or(""), "t.jsonl");
+  EXPECT_TRUE(r.options.strict);
+}
+
+TEST(CommandLine, DefaultsWithoutFlags) {
+  ParseResult r = ParseCommandLine({});
+  ASSERT_EQ(r.exitCode, -1);
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.rounds, 1);
+  EXPECT_FALSE(r.options.level.has_value());
+  EXPECT_FALSE(r.options.profile.has_value());
+}
+
+TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},          {"--rounds", "0"},   {"--rounds", "x"}, {"--level", "0"},
+      {"--level", "-3"},    {"--seed", "-1"},    {"--rounds"},      {"--at", "soon"},
+      {"--at", "-2"},       {"stray"},
+  };
+  for (const auto& args : bad) {
+    ParseResult r = ParseCommandLine(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
+  ParseResult r = ParseCommandLine({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
+                           "--screenshot", "--at"})
+    EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, ShotMoments) {
+  EXPECT_EQ(ParseShotMoment("start")->kind, ShotMoment::Start);
+  EXPECT_EQ(ParseShotMoment("end")->kind, ShotMoment::End);
+  auto s = ParseShotMoment("12.5");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->kind, ShotMoment::Seconds);
+  EXPECT_DOUBLE_EQ(s->seconds, 12.5);
+  EXPECT_FALSE(ParseShotMoment("12s"));
+  EXPECT_FALSE(ParseShotMoment("nan"));
+}
+
+}  // namespace
+}  // namespace heist
