@@ -4,6 +4,7 @@
 
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
+#include "platform/AnimationGraph.h"
 #include "platform/Failure.h"
 #include "platform/Layers.h"
 #include "platform/NavAgent.h"
@@ -162,10 +163,10 @@ Routine AiAgent::AiStun() {
   _aiCollector->stunned = true;
   navMeshAgent->SetEnabled(false);
   stunEffect->SetActive(true);
-  // anim "stunned" := true
+  anim->SetBool("stunned", true);
   if (Trace::On()) Trace::Emit("stun", {{"who", Object().Name()}, {"seconds", kStunSeconds}});
   co_await WaitRealSeconds{kStunSeconds};
-  // anim "stunned" := false
+  anim->SetBool("stunned", false);
   stunEffect->SetActive(false);
   navMeshAgent->SetEnabled(true);
   _stunned = false;

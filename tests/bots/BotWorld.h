@@ -13,6 +13,7 @@
 #include "bots/AiDetector.h"
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
+#include "platform/AnimationGraph.h"
 #include "platform/Layers.h"
 #include "platform/NavAgent.h"
 #include "platform/PhysicsBody.h"
@@ -110,6 +111,7 @@ class BotWorld : public EngineFixture {
     root.AddComponent<NavAgent>();
     AiAgent& ai = root.AddComponent<AiAgent>();
     ai.GM_ = gm;
+    ai.anim = root.AddComponent<AnimationGraph>();
     SceneObject& effect = s.CreateObject(name + ".stun", &root);
     effect.SetActive(false);
     ai.stunEffect = effect;
@@ -130,6 +132,7 @@ class BotWorld : public EngineFixture {
 
   static Collector& Of(AiAgent& ai) { return *ai.Object().GetComponent<Collector>(); }
   static NavAgent& Nav(AiAgent& ai) { return *ai.Object().GetComponent<NavAgent>(); }
+  static AnimationGraph& Anim(AiAgent& ai) { return *ai.Object().GetComponent<AnimationGraph>(); }
   static SceneObject& Item(LevelPart& room, int i) { return *room.collectables.at(static_cast<std::size_t>(i)); }
 
   RecordingRandom* draws = nullptr;
