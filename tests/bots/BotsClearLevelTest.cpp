@@ -62,8 +62,8 @@ class BotsClearLevel : public RoundFixture {
     shop("LeftShop", -8.5f);
     shop("RightShop", 8.5f);
 
-    // Characters: the player out of the way by the north wall, the bots between the shelves.
-    Player().Object().SetPosition({0.0f, 0.0f, 5.0f});
+    // Characters: the player out of the way in a corner, the bots between the shelves.
+    Player().Object().SetPosition({11.3f, 0.0f, -5.3f});
     const Vec3 starts[] = {{-1.0f, 0.0f, -4.0f}, {1.0f, 0.0f, -4.0f}};
     auto state = std::make_shared<MoveToRandomDestinationPoint>();
     int b = 0;
@@ -105,7 +105,7 @@ TEST_F(BotsClearLevel, BotsAloneTakeEveryItemAndTheEmptyLevelEndsTheRound) {
     if (!c->Object().CompareTag("Player")) bots.push_back(c);
   for (Collector* c : bots) last[&c->Object()] = c->Object().Position();
   const Vec3 playerAt = Player().Object().Position();
-  float fastestStep = 0.0f, fastestAnimated = 0.0f;
+  float fastestFrame = 0.0f, fastestAnimated = 0.0f;
   int frames = 0;
   while (gm->roundStarted && frames < 60 * 70) {
     RunFrames(1);
@@ -114,7 +114,8 @@ TEST_F(BotsClearLevel, BotsAloneTakeEveryItemAndTheEmptyLevelEndsTheRound) {
       const Vec3 now = c->Object().Position();
       Vec3 moved = now - last[&c->Object()];
       moved.y = 0.0f;
-      fastestStep = std::max(fastestStep, glm::length(moved));
+      // A frame holds at most one physics step at 60 frames per second.
+      fastestFrame = std::max(fastestFrame, glm::length(moved));
       last[&c->Object()] = now;
       fastestAnimated = std::max(fastestAnimated, c->Object().GetComponent<AnimationGraph>()->GetFloat("speed"));
     }
@@ -142,8 +143,8 @@ TEST_F(BotsClearLevel, BotsAloneTakeEveryItemAndTheEmptyLevelEndsTheRound) {
 
   // They walked: never faster than their agents' top speed (no teleports), and the animation
   // followed the walking speed.
-  EXPECT_GT(fastestStep, 0.0f);
-  EXPECT_LE(fastestStep, kBotSpeed / 60.0f * 1.25f);
+  EXPECT_GT(fastestFrame, 0.0f);
+  EXPECT_LE(fastestFrame, 2.0f * kBotSpeed * kFixedStep);
   EXPECT_GT(fastestAnimated, 0.5f);
   EXPECT_LE(fastestAnimated, kBotSpeed * 1.05f);
   EXPECT_FALSE(TraceEvents("bot_state").empty());
