@@ -18,6 +18,7 @@
 namespace heist {
 
 class PhysicsBody;
+struct NavWorldImpl;
 
 class NavAgent : public Component {
  public:
@@ -48,6 +49,7 @@ class NavAgent : public Component {
 
   // Engine side: one frame of steering (the navigation service calls it in MoveAgents).
   void Steer(float dt);
+  ~NavAgent() override;
 
  protected:
   void OnEnabled() override;
@@ -55,7 +57,10 @@ class NavAgent : public Component {
   void OnPhysicsStep() override;
 
  private:
+  friend struct NavWorldImpl;
+  friend class NavWorld;
   void HaltBody();
+  NavWorldImpl* world_ = nullptr;  // while registered
   Vec3 destination_{0.0f};
   bool hasDestination_ = false;
   bool stopped_ = false;
