@@ -14,6 +14,7 @@
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
 #include "platform/AnimationGraph.h"
+#include "platform/Label.h"
 #include "platform/Layers.h"
 #include "platform/NavAgent.h"
 #include "platform/PhysicsBody.h"
@@ -63,6 +64,7 @@ class BotWorld : public EngineFixture {
   // The round manager and the level manager; call first.
   void Round(Scene& s) {
     gm = &s.CreateObject("Round").AddComponent<StillRound>();
+    gm->timerText = s.CreateObject("TimerText").AddComponent<Label>();
     level = &s.CreateObject("Level").AddComponent<LevelManager>();
     level->GM_ = gm;
     gm->currentLevelManager.push_back(level);

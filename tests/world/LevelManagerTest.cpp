@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/GameManager.h"
+#include "platform/Label.h"
 #include "support/EngineFixture.h"
 #include "world/LevelManager.h"
 #include "world/LevelPart.h"
@@ -12,11 +13,20 @@
 namespace heist::test {
 namespace {
 
+// The round manager's timer without its own moments (no round to run here).
+class QuietRound : public GameManager {
+ protected:
+  void OnCreated() override {}
+  void OnSceneStart() override {}
+  void OnPhysicsStep() override {}
+};
+
 class LevelManagerTest : public EngineFixture {
  protected:
   // A round manager, the level manager, and one room per entry of `items` with that many items.
   void Level(Scene& s, std::vector<int> items) {
-    gm = &s.CreateObject("Round").AddComponent<GameManager>();
+    gm = &s.CreateObject("Round").AddComponent<QuietRound>();
+    gm->timerText = s.CreateObject("TimerText").AddComponent<Label>();
     gm->timer = 60.0f;
     manager = &s.CreateObject("Level").AddComponent<LevelManager>();
     manager->GM_ = gm;
@@ -68,7 +78,7 @@ TEST_F(LevelManagerTest, TheLastItemOfTheLevelCutsTheTimerOnce) {
   EXPECT_TRUE(manager->levelParts.empty());
   EXPECT_TRUE(manager->endCollectables);
   EXPECT_EQ(gm->Timer(), 0.0f);
-  gm->Timer(12.0f);  // later frames leave the timer alone
+  gm->timer = 12.0f;  // later frames leave the timer alone
   RunFrames(3);
   EXPECT_EQ(gm->Timer(), 12.0f);
 }
@@ -90,7 +100,10 @@ TEST_F(LevelManagerTest, WithoutARoundManagerTheCutFailsOnceAndIsNotRetried) {
   });
   RunFrames(3);
   EXPECT_TRUE(manager->endCollectables);
-  EXPECT_EQ(FailureCount(), 1);
+  long long failures = 0;
+  for (const auto& e : engine->Failures().Entries())
+    if (e.component.find("LevelManager") != std::string::npos) failures += e.count;
+  EXPECT_EQ(failures, 1);
 }
 
 }  // namespace

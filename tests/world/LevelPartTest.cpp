@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/GameManager.h"
+#include "platform/Label.h"
 #include "support/EngineFixture.h"
 #include "world/LevelManager.h"
 #include "world/LevelPart.h"
@@ -12,11 +13,20 @@
 namespace heist::test {
 namespace {
 
+// The round manager's timer without its own moments (no round to run here).
+class QuietRound : public GameManager {
+ protected:
+  void OnCreated() override {}
+  void OnSceneStart() override {}
+  void OnPhysicsStep() override {}
+};
+
 class LevelPartTest : public EngineFixture {
  protected:
   // A level manager with a round manager, and a room holding `items` loose items named I0, I1...
   void Level(Scene& s, int items) {
-    gm = &s.CreateObject("Round").AddComponent<GameManager>();
+    gm = &s.CreateObject("Round").AddComponent<QuietRound>();
+    gm->timerText = s.CreateObject("TimerText").AddComponent<Label>();
     gm->timer = 25.0f;
     manager = &s.CreateObject("Level").AddComponent<LevelManager>();
     manager->GM_ = gm;
