@@ -5,6 +5,7 @@
 #include "characters/AnimationController.h"
 #include "platform/NavAgent.h"
 #include "platform/PhysicsBody.h"
+#include "platform/SceneObject.h"
 
 namespace heist {
 
