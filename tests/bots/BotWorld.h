@@ -12,8 +12,11 @@
 #include "bots/AiAgent.h"
 #include "bots/AiDetector.h"
 #include "characters/Collector.h"
+#include "characters/CopyMotion.h"
+#include "characters/PartsControl.h"
 #include "flow/GameManager.h"
 #include "platform/AnimationGraph.h"
+#include "platform/Collider.h"
 #include "platform/Label.h"
 #include "platform/Layers.h"
 #include "platform/NavAgent.h"
@@ -25,12 +28,11 @@
 
 namespace heist::test {
 
-// The round manager's fields and re-ranking without its own moments: no timer, no round end,
-// no screens.
+// The round manager's fields, entry lists and re-ranking, without its creation steps (level,
+// preload, rank) or its physics step (no timer, no round end, no screens).
 class StillRound : public GameManager {
  protected:
   void OnCreated() override {}
-  void OnSceneStart() override {}
   void OnPhysicsStep() override {}
 };
 
@@ -61,8 +63,12 @@ class BotWorld : public EngineFixture {
     for (int v : values) draws->script.Push(v);
   }
 
-  // The round manager and the level manager; call first.
+  // The round manager, the level manager and a floor to stand on; call first.
   void Round(Scene& s) {
+    SceneObject& floor = s.CreateObject("Floor");
+    floor.SetLayer(Layers::Ground);
+    floor.SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>().size = {40.0f, 1.0f, 40.0f};
     gm = &s.CreateObject("Round").AddComponent<StillRound>();
     gm->timerText = s.CreateObject("TimerText").AddComponent<Label>();
     level = &s.CreateObject("Level").AddComponent<LevelManager>();
@@ -87,7 +93,12 @@ class BotWorld : public EngineFixture {
     SceneObject& root = s.CreateObject(name);
     root.SetTag(tag);
     root.SetLayer(Layers::Man);
-    root.SetPosition(at);
+    // Side by side unless placed.
+    root.SetPosition(at == Vec3(0.0f) ? Vec3(2.0f * static_cast<float>(gm->players.size()), 0.0f, 0.0f) : at);
+    auto& capsule = root.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.4f;
+    capsule.height = 1.8f;
+    capsule.center = {0.0f, 0.9f, 0.0f};
     Collector& c = root.AddComponent<Collector>();
     for (int i = 0; i < 12; ++i) {
       SceneObject& pocket = s.CreateObject(name + ".pocket" + std::to_string(i), &root);
@@ -97,8 +108,32 @@ class BotWorld : public EngineFixture {
     PhysicsBody& body = root.AddComponent<PhysicsBody>();
     body.AngularFactor(Vec3(0.0f));
     body.NeverSleep(true);
+    SceneObject& crown = s.CreateObject(name + ".crown", &root);
+    crown.SetActive(false);
+    c._crown = crown;
+    c.partsControl = Arms(s, root);
     gm->players.push_back(c);
     return c;
+  }
+
+  // The arm switch with four bare joints (no shapes, no gravity): the score chain only switches them.
+  PartsControl& Arms(Scene& s, SceneObject& root) {
+    PartsControl& parts = root.AddComponent<PartsControl>();
+    auto joint = [&](const char* name, Ref<CopyMotion>& follower, Ref<PhysicsBody>& rb) {
+      SceneObject& bone = s.CreateObject(std::string(name) + "Bone", &root);
+      SceneObject& limb = s.CreateObject(name, &root);
+      PhysicsBody& limbBody = limb.AddComponent<PhysicsBody>();
+      limbBody.UseGravity(false);
+      rb = limbBody;
+      CopyMotion& copy = limb.AddComponent<CopyMotion>();
+      copy.TargetLimb = bone;
+      follower = copy;
+    };
+    joint("LeftShoulder", parts.LeftShoulder, parts.LeftShoulderRb);
+    joint("LeftElbow", parts.LeftElbow, parts.LeftElbowRb);
+    joint("RightShoulder", parts.RightShoulder, parts.RightShoulderRb);
+    joint("RightElbow", parts.RightElbow, parts.RightElbowRb);
+    return parts;
   }
 
   Collector& Player(Scene& s, Vec3 at = Vec3(0.0f)) {
