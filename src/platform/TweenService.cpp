@@ -80,7 +80,13 @@ float WrapDegrees(float d) {
   return d;
 }
 
-Ticks ToTicks(float seconds) { return std::isfinite(seconds) ? SecondsToTicks(seconds) : 0; }
+// Durations from scene data: not a number counts as 0, and anything beyond a year as a year, so
+// the tick count can never overflow.
+Ticks ToTicks(float seconds) {
+  constexpr double kLongest = 365.0 * 24 * 3600;
+  if (!(seconds > 0.0f)) return 0;
+  return SecondsToTicks(std::min(static_cast<double>(seconds), kLongest));
+}
 
 template <class Fn>
 void RunCallback(const TweenState& t, const char* what, Fn&& fn) {
@@ -167,7 +173,7 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetEase(std::string_view name) { return SetEase(EaseFromName(name)); }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (!state_ || state_->moved || !state_->Active()) return *this;
+  if (!state_ || state_->moved || !state_->Active() || !state_->TargetAlive()) return *this;
   state_->delay = ToTicks(seconds);
   if (state_->delay > 0 && state_->appliedAtOnce) {
     // It jumped to its end on creation; with a delay it waits at its start like any other.
