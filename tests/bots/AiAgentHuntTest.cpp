@@ -40,7 +40,7 @@ TEST_F(AiAgentHunt, TheDrawSelectsTheStateByItsBandAtEveryLevel) {
       SCOPED_TRACE("LVL " + std::to_string(band.lvl) + ", r " + std::to_string(r));
       engine.reset();
       engine = std::make_unique<Engine>(kSeed);
-      auto stream = std::make_unique<RecordingRandom>();
+      auto stream = std::make_unique<InjectedDraws>();
       draws = stream.get();
       engine->SetRandom(RandomKind::Gameplay, std::move(stream));
       rooms.clear();

@@ -37,7 +37,7 @@ class StillRound : public GameManager {
 };
 
 // Answers int draws from a script (see ScriptedRandom) and records every int range asked.
-class RecordingRandom final : public RandomStream {
+class InjectedDraws final : public RandomStream {
  public:
   int Range(int min, int max) override {
     asked.emplace_back(min, max);
@@ -54,7 +54,7 @@ class RecordingRandom final : public RandomStream {
 class BotWorld : public EngineFixture {
  protected:
   BotWorld() {
-    auto stream = std::make_unique<RecordingRandom>();
+    auto stream = std::make_unique<InjectedDraws>();
     draws = stream.get();
     engine->SetRandom(RandomKind::Gameplay, std::move(stream));
   }
@@ -172,7 +172,7 @@ class BotWorld : public EngineFixture {
   static AnimationGraph& Anim(AiAgent& ai) { return *ai.Object().GetComponent<AnimationGraph>(); }
   static SceneObject& Item(LevelPart& room, int i) { return *room.collectables.at(static_cast<std::size_t>(i)); }
 
-  RecordingRandom* draws = nullptr;
+  InjectedDraws* draws = nullptr;
   StillRound* gm = nullptr;
   LevelManager* level = nullptr;
   std::vector<LevelPart*> rooms;
