@@ -12,6 +12,7 @@
 #include "platform/InputAxes.h"
 #include "platform/Label.h"
 #include "platform/SettingsStore.h"
+#include "platform/TweenService.h"
 #include "support/ScreensFixture.h"
 #include "ui/InGameScreen.h"
 #include "ui/ProgressBar.h"
@@ -147,6 +148,22 @@ TEST_F(Switchboard, TheProgressBarShowsTheLevelBeingPlayedAndEasesToItsTarget) {
   ui().uiManager->SetProgress(0.5f);
   RunFrames(1);
   EXPECT_FLOAT_EQ(bar._progressBar->FillAmount(), 0.5f);
+}
+
+TEST_F(Switchboard, RestartingTheLevelDropsEveryTweenAndLoadsItAtOnce) {
+  Load();
+  Tap();
+  EndRound();  // the final board's rows are sliding in
+  auto& tweens = engine->Service<TweenService>();
+  EXPECT_GT(tweens.ActiveCount(), 0);
+  const auto loads = engine->LoadsCompleted();
+  ui().uiManager->RestartLevel();
+  EXPECT_EQ(tweens.ActiveCount(), 0);
+  RunFrames(1);
+  EXPECT_EQ(engine->LoadsCompleted(), loads + 1);
+  RunFrames(1);
+  EXPECT_TRUE(ui().tapToStart->Object().ActiveSelf());
+  EXPECT_EQ(ui().tapToStart->_levelNumber->Text(), "LEVEL 2");
 }
 
 }  // namespace
