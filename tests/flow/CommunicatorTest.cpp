@@ -2,6 +2,7 @@
 // list it is built on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,23 +74,23 @@ struct HubWithLog : EngineFixture {
 TEST_F(HubWithLog, EachAnnouncementRaisesItsEventsInOrder) {
   struct Case {
     const char* name;
-    void (Communicator::*announce)();
+    std::function<void(Communicator&)> announce;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"StartLevel", &Communicator::StartLevel, {"GameStart"}},
-      {"Lose", &Communicator::Lose, {"GameEnd", "Loose"}},
-      {"Win", &Communicator::Win, {"GameEnd", "Win"}},
-      {"Restart", &Communicator::Restart, {"GameEnd", "Restart", "LevelPrefabLoad(7)"}},
-      {"NextLevel", &Communicator::NextLevel, {"LevelPrefabLoad(7)"}},
-      {"ReplayForWatchingAds", &Communicator::ReplayForWatchingAds, {"Replay"}},
+      {"StartLevel", [](Communicator& h) { h.StartLevel(); }, {"GameStart"}},
+      {"Lose", [](Communicator& h) { h.Lose(); }, {"GameEnd", "Loose"}},
+      {"Win", [](Communicator& h) { h.Win(); }, {"GameEnd", "Win"}},
+      {"Restart", [](Communicator& h) { h.Restart(); }, {"GameEnd", "Restart", "LevelPrefabLoad(7)"}},
+      {"NextLevel", [](Communicator& h) { h.NextLevel(); }, {"LevelPrefabLoad(7)"}},
+      {"ReplayForWatchingAds", [](Communicator& h) { h.ReplayForWatchingAds(); }, {"Replay"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seen.clear();
     Settings().SetInt("LevelNumber", 7);
     LevelInfoContainer::CurrentUILevel(0);
-    (hub->*c.announce)();
+    c.announce(*hub);
     // The hub's relay to OnGameEnd subscribed first, at creation.
     EXPECT_EQ(seen, c.expected);
   }

@@ -57,6 +57,15 @@ TEST_F(Switchboard, ARoundGoesFromThePromptToPlayToTheEndScreen) {
   EXPECT_EQ(analytics().Buffered(), 0u);
 }
 
+TEST_F(Switchboard, TheLoadedLevelIsAnnouncedToTheManagerAtSceneStart) {
+  configure = [](Screens& made, GameManager&) {
+    made.tapToStart->Object().SetActive(false);
+    made.winScreen->Object().SetActive(true);
+  };
+  Load();
+  EXPECT_EQ(Now(), (Shown{true, false, false, false, false, false, false}));
+}
+
 TEST_F(Switchboard, ThePredicatePicksThePlainOrTheAdvertVariant) {
   const struct {
     bool ads, playerFirst;
