@@ -1,5 +1,7 @@
 #include "characters/Collector.h"
 
+#include <algorithm>
+
 #include "bots/AiAgent.h"
 #include "characters/PartsControl.h"
 #include "characters/PlayerMovement.h"
@@ -54,14 +56,10 @@ void Collector::ShowPockets() {
   const int r = _playerScore - q * d;  // |q*d| <= |score|: no overflow
   pocketsNumber = q;
   pocketsDeviderRemain = r;
-  if (q == 0 && r == 0) {
-    TurnOffPockets();
-    return;
-  }
-  if (q < 0 || q >= kPocketSlots) return;  // past the last pocket (or below zero): left as is
-  const int k = r == 0 ? q : q + 1;        // pockets begun
-  At(pockets, k - 1, "pockets")->SetActive(true);
-  if (k < kPocketSlots) At(pockets, k, "pockets")->SetActive(false);
+  // Every pocket begun is shown and every other one hidden, so a fall of several pockets at once
+  // (a lost fight) leaves no pocket on show that the character no longer fills.
+  const int begun = _playerScore <= 0 ? 0 : std::min(r == 0 ? q : q + 1, kPocketSlots);
+  for (int i = 0; i < kPocketSlots; ++i) At(pockets, i, "pockets")->SetActive(i < begun);
 }
 
 void Collector::TurnOffPockets() {

@@ -51,9 +51,10 @@ TEST_F(CollectorTest, PocketsFollowTheScore) {
       {{0}, 6, {0, 1}, 1, 1},
       {Range(0, 11), 55, Range(0, 10), 11, 0},     // 11 full pockets
       {Range(0, 10), 56, Range(0, 11), 11, 1},     // the twelfth begun: nothing hidden
-      {Range(0, 3), 60, Range(0, 3), 12, 0},       // past the last pocket: untouched
-      {Range(0, 3), 99, Range(0, 3), 19, 4},
-      {Range(0, 4), 5, {0, 2, 3, 4}, 1, 0},        // a fall of several pockets leaves the rest
+      {Range(0, 3), 60, Range(0, 11), 12, 0},      // more than the pockets hold: all shown
+      {Range(0, 3), 99, Range(0, 11), 19, 4},
+      {Range(0, 4), 5, {0}, 1, 0},                 // a fall of several pockets hides them all
+      {{3, 7}, 11, {0, 1, 2}, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);

@@ -95,7 +95,7 @@ TEST_F(RoundSceneTest, ThePlayerEmptiesTwoRoomsAndTheLastItemEndsTheRound) {
   std::vector<std::string> names;
   for (const auto& e : Analytics().Reported()) names.push_back(e.name);
   EXPECT_EQ(names, (Names{"level_start", "level_finish"}));
-  for (const auto& f : RoundFailures()) ADD_FAILURE() << f;
+  for (const auto& f : FailureLines()) ADD_FAILURE() << f;
 }
 
 }  // namespace
