@@ -116,7 +116,9 @@ TEST_F(CollectorTest, ItemsTouchingTheBodyCount) {
     EXPECT_EQ(item.ActiveSelf(), c.gained == 0);
     const auto haptics = Haptics().Types();
     EXPECT_EQ(std::count(haptics.begin(), haptics.end(), HapticType::LightImpact), c.vibrates ? 1 : 0);
-    if (who.AI) EXPECT_EQ(who.AI->switchedTarget, c.gained == 0);
+    if (who.AI) {
+      EXPECT_EQ(who.AI->switchedTarget, c.gained == 0);
+    }
   }
 }
 

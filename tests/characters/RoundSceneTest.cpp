@@ -46,7 +46,7 @@ class RoundSceneTest : public RoundFixture {
 };
 
 TEST_F(RoundSceneTest, ThePlayerEmptiesTwoRoomsAndTheLastItemEndsTheRound) {
-  BuildRound({.lvl = 1, .roster = {"Player", "Red"}, .pocketsDevider = 5, .extra = [this](Scene& s) {
+  BuildRound({.lvl = 1, .roster = {"Player", "Red"}, .pocketsDevider = 5, .stockRoom = false, .extra = [this](Scene& s) {
                 shoes = &Room(s, "Shoes", {{{0.0f, 0.2f, 5.0f}, false}, {{0.0f, 0.2f, 8.0f}, true}});
                 shirts = &Room(s, "Shirts", {{{4.0f, 0.2f, 10.0f}, false}, {{7.0f, 0.2f, 10.0f}, false}});
               }});

@@ -79,7 +79,9 @@ TEST_F(GameManagerTest, ReRankingIsStableAndMovesCrownAndPermission) {
     for (std::size_t i = 0; i < gm->players.size(); ++i) {
       const Collector& c = *gm->players[i];
       EXPECT_EQ(c._crown->ActiveSelf(), i == 0) << c.Object().Name();
-      if (c.AI) EXPECT_EQ(c.AI->canHit, i == 0) << c.Object().Name();
+      if (c.AI) {
+        EXPECT_EQ(c.AI->canHit, i == 0) << c.Object().Name();
+      }
       EXPECT_EQ(gm->smallLeaderBoard.at(i), (SmallLeaderBoardEntry{c.Object().Name(), c.isPlayer}));
       EXPECT_EQ(gm->leaderBoard.at(i), (LeaderBoardEntry{c.Object().Name(), c.PlayerScore()}));
     }

@@ -24,6 +24,7 @@
 #include "platform/InputAxes.h"
 #include "platform/Joint.h"
 #include "platform/Label.h"
+#include "platform/Material.h"
 #include "platform/Layers.h"
 #include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
@@ -68,7 +69,8 @@ struct RoundSpec {
   int pocketsDevider = 5;
   float timer = 99.0f;               // the authored round time
   bool physicsFloor = true;          // a static floor at y = 0
-  std::function<void(Scene&)> extra; // more of the level, built after the characters
+  bool stockRoom = true;             // a room whose one item nobody reaches: the level never runs dry
+  std::function<void(Scene&)> extra = nullptr;  // more of the level, built after the characters
 };
 
 class RoundLevel {
@@ -85,7 +87,9 @@ class RoundLevel {
     joy = &s.CreateObject("JoyCanvas");
     joy->SetActive(false);
     gm->joyCanvas = joy;
-    gm->ColorManager_ = s.CreateObject("Walls").AddComponent<ColorManager>();
+    auto& walls = s.CreateObject("Walls").AddComponent<ColorManager>();
+    walls.wallsMaterial = std::make_shared<Material>();
+    gm->ColorManager_ = walls;
 
     SceneObject& lmObject = s.CreateObject("LevelManager");
     levelManager = &lmObject.AddComponent<LevelManager>();
@@ -94,8 +98,13 @@ class RoundLevel {
 
     SceneObject& small = s.CreateObject("SmallLeaderboard");
     smallBoard = &small.AddComponent<SmallLeaderboard>();
-    for (int i = 0; i < 6; ++i)
-      smallBoard->_items.push_back(s.CreateObject("SmallRow" + std::to_string(i), &small).AddComponent<SmallLeaderBoardItem>());
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& row = s.CreateObject("SmallRow" + std::to_string(i), &small);
+      auto& item = row.AddComponent<SmallLeaderBoardItem>();
+      item._name = Text(s, "Name", &row);
+      item._image = row.AddComponent<Image>();
+      smallBoard->_items.push_back(item);
+    }
     SceneObject& big = s.CreateObject("LeaderBoard");
     board = &big.AddComponent<LeaderBoard>();
     for (int i = 0; i < 6; ++i) {
@@ -107,7 +116,10 @@ class RoundLevel {
       item._playerPlaceSimple = s.CreateObject("Place", &row);
       board->_items.push_back(item);
     }
-    money = &s.CreateObject("Money").AddComponent<Money>();
+    SceneObject& wallet = s.CreateObject("Money");
+    money = &wallet.AddComponent<Money>();
+    money->_moneyText = Text(s, "MoneyText", &wallet);
+    money->_coinImage = s.CreateObject("CoinImage", &wallet);
     SceneObject& ui = s.CreateObject("UIManager");
     uiManager = &ui.AddComponent<UIManager>();
     uiManager->GM_ = gm;
@@ -142,6 +154,12 @@ class RoundLevel {
       Collector& c = Character(s, name, name == "Player", Vec3{4.0f * static_cast<float>(i), 0.0f, 0.0f});
       gm->players.push_back(c);
       characters.push_back(&c);
+    }
+    if (spec.stockRoom) {
+      SceneObject& room = s.CreateObject("Stockroom");
+      SceneObject& item = s.CreateObject("Stock", &room);
+      item.SetPosition({200.0f, 0.0f, 200.0f});
+      room.AddComponent<LevelPart>().collectables.push_back(item);
     }
     if (spec.extra) spec.extra(s);
   }

@@ -50,7 +50,7 @@ TEST_F(CollectableTest, CountdownMakesItemsTakeable) {
       EXPECT_EQ(item.canBeTaken, step >= c.takeableStep) << step;
     }
     RunSteps(100);
-    EXPECT_GE(item.count, -Time().FixedDeltaTime());  // only counted down while positive
+    EXPECT_GE(item.count, -kFixedStep);  // only counted down while positive
     EXPECT_LE(item.count, 0.0f);
   }
 }
