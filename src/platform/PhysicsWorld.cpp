@@ -254,8 +254,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
   if (rec->inWorld) RemoveStandalone(*rec);
   if (BodyRec* b = rec->body; b && !rec->Trigger()) {
     std::erase(b->solids, rec);
-    // Rebuilt at once: the body must not keep a shape that is about to be freed.
-    if (b->rb) BuildBody(*b);
+    DropShape(*b);
   }
   collider.slot_ = nullptr;
   std::erase_if(colliders, [rec](const auto& c) { return c.get() == rec; });
@@ -267,7 +266,7 @@ void PhysicsWorldImpl::ColliderChanged(Collider& collider) {
   if (rec->inWorld) RemoveStandalone(*rec);
   if (BodyRec* b = rec->body; b && !rec->Trigger()) {
     std::erase(b->solids, rec);
-    if (b->rb) BuildBody(*b);
+    DropShape(*b);
   }
   rec->shape.reset();
   rec->body = nullptr;
@@ -302,6 +301,19 @@ void PhysicsWorldImpl::JointChanged(Joint& joint) {
   rec->own = rec->connected = nullptr;
   rec->dirty = true;
   jointsDirty = true;
+}
+
+void PhysicsWorldImpl::DropShape(BodyRec& rec) {
+  // The body must not keep a shape that is about to be freed, and this may run while objects are
+  // being freed: no transform is read here. The body is rebuilt and returns before the next step.
+  if (rec.rb) {
+    DetachJointsOf(rec);
+    if (rec.inWorld) RemoveBodyFromWorld(rec);
+    rec.rb->setCollisionShape(&rec.empty);
+    rec.compound.reset();
+  }
+  rec.shapeDirty = true;
+  topologyDirty = true;
 }
 
 void PhysicsWorldImpl::DetachJointsOf(BodyRec& rec) {
@@ -431,6 +443,7 @@ void PhysicsWorldImpl::BuildBody(BodyRec& rec) {
   AddBodyToWorld(rec);
   rec.shapeDirty = false;
   writeOrderDirty = true;
+  jointsDirty = true;
 }
 
 void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
@@ -450,6 +463,9 @@ void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
   } else {
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     o.setFriction(0.5f);
+    // Asleep, static geometry is not tested against sleeping bodies again and again: their
+    // manifolds are kept as they were, so those pairs still report stay.
+    o.forceActivationState(ISLAND_SLEEPING);
   }
   const btTransform t = WorldRT(*rec.object) * rec.offset;
   o.setWorldTransform(t);
@@ -468,6 +484,7 @@ void PhysicsWorldImpl::RemoveStandalone(ColliderRec& rec) {
 void PhysicsWorldImpl::Resolve() {
   if (!topologyDirty) return;
   topologyDirty = false;
+  // Every collider whose attachment may have changed has resolved == false.
   for (auto& cp : colliders) {
     ColliderRec& rec = *cp;
     if (rec.resolved) continue;
@@ -625,9 +642,10 @@ Vec3 PhysicsWorldImpl::VelocityOf(const btCollisionObject* o) const {
 }
 
 void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
-  std::vector<PairState> now;
+  // First the touching manifolds as small records, sorted by pair (the deepest first within a
+  // pair); then one full pair state per pair.
+  touches.clear();
   const int n = dispatcher.getNumManifolds();
-  now.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     int deepest = -1;
@@ -640,18 +658,33 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
       }
     }
     if (deepest < 0) continue;
+    const Owner w0 = OwnerOf(m->getBody0()), w1 = OwnerOf(m->getBody1());
+    if (w0.object == w1.object) continue;
+    const std::uint64_t o0 = w0.object->CreationOrder(), o1 = w1.object->CreationOrder();
+    touches.push_back({{std::min(o0, o1), std::max(o0, o1), w0.trigger || w1.trigger}, depth, i, deepest});
+  }
+  std::sort(touches.begin(), touches.end(), [](const TouchRec& x, const TouchRec& y) {
+    if (x.key != y.key) return x.key < y.key;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.manifold < y.manifold;
+  });
+
+  std::vector<PairState> now;
+  now.reserve(touches.size());
+  for (std::size_t t = 0; t < touches.size(); ++t) {
+    const TouchRec& touch = touches[t];
+    if (t > 0 && touches[t - 1].key == touch.key) continue;  // a shallower manifold of the same pair
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     const Owner w0 = OwnerOf(o0), w1 = OwnerOf(o1);
-    if (w0.object == w1.object) continue;
     const bool swap = w1.object->CreationOrder() < w0.object->CreationOrder();
-    const btManifoldPoint& pt = m->getContactPoint(deepest);
+    const btManifoldPoint& pt = m->getContactPoint(touch.point);
     PairState s;
-    s.key = {std::min(w0.object->CreationOrder(), w1.object->CreationOrder()),
-             std::max(w0.object->CreationOrder(), w1.object->CreationOrder()), w0.trigger || w1.trigger};
+    s.key = touch.key;
     s.a = swap ? w1.object : w0.object;
     s.b = swap ? w0.object : w1.object;
-    s.depth = depth;
+    s.depth = touch.depth;
     if (s.key.trigger) {
       const btCollisionObject* volume = w0.trigger ? o0 : o1;
       s.point = ToVec(volume->getWorldTransform().getOrigin());
@@ -665,13 +698,6 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     s.relativeVelocity = swap ? v1 - v0 : v0 - v1;
     now.push_back(std::move(s));
   }
-  std::stable_sort(now.begin(), now.end(), [](const PairState& x, const PairState& y) {
-    if (x.key != y.key) return x.key < y.key;
-    return x.depth < y.depth;
-  });
-  now.erase(std::unique(now.begin(), now.end(),
-                        [](const PairState& x, const PairState& y) { return x.key == y.key; }),
-            now.end());
 
   auto emit = [&out](const PairState& s, ContactKind kind) {
     out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
@@ -732,17 +758,26 @@ void PhysicsWorldImpl::Step(float dt, std::vector<ContactEvent>& out) {
     if (SceneObject* o = f.Get()) o->SetActive(false);
 }
 
+namespace {
+// Objects of the unloading scene that do not move over to the next one.
+bool Leaving(const SceneObject& o, const Scene& scene) {
+  const SceneObject* root = &o;
+  while (root->Parent()) root = root->Parent();
+  return &o.GetScene() == &scene && !root->SurvivesLoads();
+}
+}  // namespace
+
 void PhysicsWorldImpl::RemoveScene(const Scene& scene) {
   for (std::size_t i = joints.size(); i-- > 0;)
-    if (&joints[i]->joint->GetScene() == &scene) RemoveJoint(*joints[i]->joint);
+    if (Leaving(joints[i]->joint->Object(), scene)) RemoveJoint(*joints[i]->joint);
   for (std::size_t i = bodies.size(); i-- > 0;)
-    if (&bodies[i]->object->GetScene() == &scene) RemoveBody(*bodies[i]->component);
+    if (Leaving(*bodies[i]->object, scene)) RemoveBody(*bodies[i]->component);
   for (std::size_t i = colliders.size(); i-- > 0;)
-    if (&colliders[i]->object->GetScene() == &scene) RemoveCollider(*colliders[i]->collider);
+    if (Leaving(*colliders[i]->object, scene)) RemoveCollider(*colliders[i]->collider);
   std::erase_if(previous, [&scene](const PairState& s) {
     const SceneObject* a = s.a.Get();
     const SceneObject* b = s.b.Get();
-    return !a || !b || &a->GetScene() == &scene || &b->GetScene() == &scene;
+    return !a || !b || Leaving(*a, scene) || Leaving(*b, scene);
   });
 }
 
