@@ -220,6 +220,17 @@ TEST_F(Widgets, APressAndReleaseOverTheSameObjectIsOneClick) {
   }
 }
 
+TEST_F(Widgets, AClickHandlerRunsItsCallbacksWithThePointer) {
+  std::vector<int> pointers;
+  PointerClickHandler& handler = row->AddComponent<PointerClickHandler>();
+  handler.AddListener([&](const PointerEvent& e) { pointers.push_back(e.pointerId); });
+  row->SetPosition({0.0f, 1.0f, 0.0f});
+  EXPECT_EQ(ClickAt(CurrentScene(), Pixel({0.0f, 1.0f}), 3), row);
+  handler.SetEnabled(false);  // a disabled handler takes no clicks: the board behind has none
+  EXPECT_EQ(ClickAt(CurrentScene(), Pixel({0.0f, 1.0f})), nullptr);
+  EXPECT_EQ(pointers, (std::vector<int>{3}));
+}
+
 TEST_F(Widgets, TapsOfAFingerReachAClickTarget) {
   InputAxes& input = engine->Service<InputAxes>();
   for (int i = 0; i < 3; ++i) {
