@@ -125,6 +125,59 @@ TEST_F(PhysicsBodies, AColliderChangedAtRunTimeTakesItsNewSize) {
   EXPECT_NEAR(box->Position().y, 0.65f, 0.03f);
 }
 
+TEST_F(PhysicsBodies, AContainerHitByACharacterReleasesItsHeldItemsWithoutBlastingThem) {
+  // Items held inside a crate are kinematic; the crate breaks on a character's touch, as the
+  // game's containers do: crate and items turn dynamic and the items get a push up.
+  struct Crate : Component {
+    std::vector<PhysicsBody*> held;
+    bool broken = false;
+    void OnCollisionBegin(const Contact& c) override {
+      if (broken || c.other.Layer() != Layers::Man) return;
+      broken = true;
+      GetComponent<PhysicsBody>()->IsKinematic(false);
+      for (PhysicsBody* item : held) {
+        item->IsKinematic(false);
+        item->AddImpulse({0, 4.3f, 0});
+      }
+    }
+  };
+  SceneObject *hero = nullptr, *crate = nullptr;
+  std::vector<SceneObject*> items;
+  Build([&](Scene& s) {
+    Floor(s);
+    crate = &DynamicBox(s, "Crate", {0, 0.5f, 3}, Vec3(1), Layers::CollectablesKeeper);
+    crate->GetComponent<PhysicsBody>()->IsKinematic(true);
+    auto& logic = crate->AddComponent<Crate>();
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& item = DynamicBox(s, "Item", {-0.3f + 0.3f * static_cast<float>(i), 0.5f, 3}, Vec3(0.25f),
+                                     Layers::Collectable, crate);
+      item.GetComponent<PhysicsBody>()->IsKinematic(true);
+      logic.held.push_back(item.GetComponent<PhysicsBody>());
+      items.push_back(&item);
+    }
+    hero = &Character(s, "Hero", {0, 1, 0});
+  });
+  struct WalkUntilBroken : Component {
+    Crate* crate = nullptr;
+    void OnPhysicsStep() override { GetComponent<PhysicsBody>()->Velocity({0, 0, crate->broken ? 0.0f : 3.0f}); }
+  };
+  hero->AddComponent<WalkUntilBroken>().crate = crate->GetComponent<Crate>();
+  RunSteps(30);
+  EXPECT_FALSE(crate->GetComponent<Crate>()->broken);
+  for (SceneObject* item : items) EXPECT_NEAR(item->Position().y, 0.5f, 1e-4f);  // held in place
+  float fastest = 0.0f;
+  for (int i = 0; i < 120; ++i) {
+    RunSteps(1);
+    for (SceneObject* item : items) fastest = std::max(fastest, glm::length(item->GetComponent<PhysicsBody>()->Velocity()));
+  }
+  EXPECT_TRUE(crate->GetComponent<Crate>()->broken);
+  EXPECT_LT(fastest, 8.0f);
+  for (SceneObject* item : items) {
+    EXPECT_LT(item->Position().y, 0.3f);                              // fell out onto the floor
+    EXPECT_LT(glm::length(item->Position() - Vec3(0, 0, 3)), 3.0f);  // near where the crate stood
+  }
+}
+
 TEST_F(PhysicsBodies, SettingTheKinematicFlagItAlreadyHasEveryStepChangesNothing) {
   struct Case {
     const char* what;
