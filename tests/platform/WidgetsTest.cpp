@@ -140,6 +140,21 @@ TEST_F(Widgets, ATapHitsTheTopmostTargetAndClicksItsButton) {
   EXPECT_EQ(ClickAt(CurrentScene(), Pixel({0.0f, 0.0f})), nullptr);  // the board takes no clicks
 }
 
+TEST_F(Widgets, ClippingRectsIntersectDownTheTree) {
+  EXPECT_FALSE(InterfaceClip(*board).has_value());
+  const Rect rowClip = *InterfaceClip(*row);
+  EXPECT_EQ(rowClip.min, (Vec2{-2.5f, -3.0f}));
+  EXPECT_EQ(rowClip.max, (Vec2{2.5f, 3.0f}));
+  // The row clips its own children too: they see the overlap of the row (parked at x 3..7) and
+  // the board (x -2.5..2.5), which is empty.
+  row->GetComponent<RectPlacement>()->clipChildren = true;
+  SceneObject& name = Widget(CurrentScene(), "Name", row, {0.0f, 0.0f}, {1.0f, 0.5f});
+  const Rect nameClip = *InterfaceClip(name);
+  EXPECT_EQ(nameClip.Size().x, 0.0f);
+  EXPECT_EQ(InterfaceRect(name).Center(), (Vec2{5.0f, 1.0f}));
+  EXPECT_EQ(HitTest(CurrentScene(), Pixel({5.0f, 1.0f})), nullptr);
+}
+
 TEST_F(Widgets, ARowSlidIntoTheBoardIsHit) {
   row->SetPosition({0.0f, 1.0f, 0.0f});
   EXPECT_EQ(HitTest(CurrentScene(), Pixel({0.0f, 1.0f})), row);
