@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/Invariants.h"
 #include "characters/Collector.h"
 #include "content/Level.h"
 #include "flow/GameManager.h"
@@ -100,6 +101,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
 
   Autopilot autopilot(engine);
   RunningSteps& running = engine.Service<RunningSteps>();
+  // The strict run (the soak) also checks the round's invariants after every physics step.
+  InvariantChecker* invariants = options.strict ? &engine.Service<InvariantChecker>() : nullptr;
   AnalyticsService& analytics = engine.Service<AnalyticsService>();
 
   engine.BootScene(0);
@@ -112,6 +115,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     running.Watch(gm);
     const int level = gm ? gm->LVL() : engine.Settings().GetInt("LVL", 1);
     bool started = false;
+    bool watching = false;
     RoundOutcome outcome;
 
     buildingRound = round + 1;  // the reload at the end of this round builds the next one
@@ -124,6 +128,10 @@ int RunHeadless(const Options& options, std::ostream& out) {
       engine.RunFrame();
       if (StrictStop(engine, options.strict)) return 1;
       if (engine.LoadsCompleted() != load) break;
+      if (invariants && !watching) {  // the level has started: its rooms are in place
+        invariants->Watch(gm);
+        watching = true;
+      }
       if (gm && gm->roundStarted) started = true;
       if (gm && started && !outcome.ended && !gm->roundStarted) outcome = ReadOutcome(*gm);
     }
@@ -147,6 +155,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     line["events"] = std::move(events);
     out << line.dump() << '\n' << std::flush;
   }
+  if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
   return 0;
 }
