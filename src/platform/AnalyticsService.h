@@ -88,7 +88,11 @@ class AnalyticsService : public EngineService {
  private:
   std::vector<AnalyticsEvent> buffer_;
   std::vector<AnalyticsEvent> reported_;
+  std::optional<std::filesystem::path> Folder() const;
+  bool Write(const std::filesystem::path& file);
+
   std::optional<std::filesystem::path> folder_;
+  std::optional<std::filesystem::path> lastFile_;  // where the last flush went (for the final one)
   bool warned_ = false;
 };
 

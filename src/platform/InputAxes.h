@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/EngineService.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 
 namespace heist {
@@ -67,17 +68,19 @@ class InputAxes : public EngineService {
   struct Finger {
     int id = 0;
     Vec2 position{0.0f};
-    bool down = true;           // still touching
-    bool canceled = false;
-    bool beganUnseen = true;    // went down since the last sample
-    bool endedUnseen = false;   // went up since the last sample
     Vec2 lastSampled{0.0f};
-    SceneObject* pressTarget = nullptr;  // for clicks; compared, never followed
+    bool down = true;         // still touching
+    bool canceled = false;
+    bool beganUnseen = true;  // went down since the last sample
+    bool endReported = false; // its Ended / Canceled frame has been read: gone at the next sample
+    Ref<SceneObject> pressTarget;
   };
   struct Button {
-    bool raw = false, held = false, down = false, up = false;
-    bool pressedUnseen = false, releasedUnseen = false;
+    bool raw = false;  // as fed
+    bool held = false, down = false, up = false;  // as sampled
+    bool pressedUnseen = false, releasedUnseen = false, upNext = false;
   };
+  Finger* ActiveFinger(int id);
   void DeliverClicks();
 
   float rawAxes_[2] = {0, 0}, axes_[2] = {0, 0};
@@ -86,11 +89,7 @@ class InputAxes : public EngineService {
   Button buttons_[3];
   std::vector<Finger> fingers_;  // in touch-down order
   std::vector<Touch> touches_;   // this frame's
-  SceneObject* mousePressTarget_ = nullptr;
-  bool mousePressPending_ = false;
-  std::vector<int> fingerPressPending_, fingerReleasePending_;
-  bool mouseReleasePending_ = false;
-  Vec2 mousePressAt_{0.0f}, mouseReleaseAt_{0.0f};
+  Ref<SceneObject> mousePressTarget_;
 };
 
 }  // namespace heist

@@ -51,10 +51,11 @@ class NavWorld : public EngineService {
   void MoveAgents(float dt) override;
   void SceneUnloading(Scene& scene) override;
 
-  bool Build(const NavBuildSettings& settings);  // what NavSurface::BuildNavMesh does
+  // What NavSurface::BuildNavMesh does, from the marked geometry active in `scene`.
+  bool Build(Scene& scene, const NavBuildSettings& settings);
   bool HasSurface() const;
   int PolygonCount() const;
-  std::int64_t BuildCount() const;             // completed builds so far
+  std::int64_t BuildCount() const;  // completed builds so far
 
   // The point of the surface nearest to p within maxDistance (horizontal and vertical), if any.
   bool SamplePosition(Vec3 p, float maxDistance, Vec3& onSurface) const;

@@ -72,9 +72,32 @@ TEST_F(ComponentMoments, ActivationAndDeactivationOfAnAncestorRunTheSubtreeInsid
   log.push_back("|");
   root->SetActive(true);  // no change: nothing runs
   EXPECT_EQ(Take(), (Moments{"Child.Disabled", "Root.Disabled", "|", "|", "Child.Enabled", "Root.Enabled", "|"}));
+  // Moving under an inactive parent deactivates as well, and back again.
+  SceneObject& shelf = CurrentScene().CreateObject("Shelf");
+  shelf.SetActive(false);
+  child->SetParent(&shelf);
+  child->SetParent(root);
+  EXPECT_EQ(Take(), (Moments{"Child.Disabled", "Child.Enabled"}));
   RunFrames(1);
   EXPECT_EQ(Matching("Start"), Moments{});  // scene start runs once per component
   EXPECT_FALSE(Matching(".Frame").empty());
+}
+
+TEST_F(ComponentMoments, ADisabledComponentIsCreatedButStartsOnlyOnceEnabledAndActive) {
+  RecordingComponent *off = nullptr, *waits = nullptr;
+  Build([&](Scene& s) {
+    off = &Record(s.CreateObject("Off"));
+    off->SetEnabled(false);  // while building: nothing runs yet
+    waits = &Record(s.CreateObject("Waits"));
+  });
+  waits->Object().SetActive(false);  // deactivated before its scene start could run
+  RunFrames(2);
+  EXPECT_EQ(Take(), (Moments{"Off.Created", "Waits.Created", "Waits.Enabled", "Waits.Disabled"}));
+  off->SetEnabled(true);
+  waits->Object().SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Moments{"Off.Enabled", "Waits.Enabled", "Off.SceneStart", "Waits.SceneStart", "Off.PhysicsStep",
+                             "Waits.PhysicsStep", "Off.Frame", "Waits.Frame", "Off.LateFrame", "Waits.LateFrame"}));
 }
 
 TEST_F(ComponentMoments, DisablingAComponentStopsItsCallbacksButNotItsRoutines) {

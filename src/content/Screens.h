@@ -1,0 +1,53 @@
+#pragma once
+// The interface of the level: every screen as scene objects under one canvas, the loading
+// overlay, the wallet and its coin template, both leaderboards, the cheat menu, and the level
+// event hub. The level builder calls BuildScreens once the round manager exists; it wires the
+// round manager's interface fields (joystick overlay, timer and rank displays) too.
+#include "platform/Handle.h"
+#include "platform/Template.h"
+
+namespace heist {
+
+class Canvas;
+class CheatMenu;
+class CoinsSpawner;
+class Communicator;
+class GameManager;
+class LeaderBoard;
+class LoseScreen;
+class LoseScreenTimer;
+class Money;
+class RewardAd;
+class Scene;
+class SceneObject;
+class SceneTransition;
+class SmallLeaderboard;
+class TapToStart;
+class UIManager;
+class WinScreen;
+
+struct Screens {
+  Ref<Canvas> canvas;
+  Ref<Communicator> hub;
+  Ref<UIManager> uiManager;
+  Ref<TapToStart> tapToStart;
+  Ref<WinScreen> winScreen;
+  Ref<LoseScreen> loseScreen;
+  Ref<LoseScreenTimer> loseScreenTimer;
+  Ref<SceneTransition> sceneTransition;
+  Ref<Money> money;
+  Ref<CoinsSpawner> coinsSpawner;
+  Ref<SmallLeaderboard> smallLeaderboard;
+  Ref<LeaderBoard> leaderBoard;
+  Ref<CheatMenu> cheatMenu;
+  Ref<SceneObject> cheatMenuImage;
+  Ref<RewardAd> rewardAd;
+};
+
+// Builds the screens into the scene being built and fills the round manager's interface fields.
+Screens BuildScreens(Scene& scene, GameManager& gm);
+
+// The flying coin: a coin sprite with its Coin component.
+Template CoinTemplate();
+
+}  // namespace heist

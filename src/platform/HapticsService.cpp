@@ -1,0 +1,38 @@
+#include "platform/HapticsService.h"
+
+#include <exception>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace heist {
+
+std::string_view HapticName(HapticType type) {
+  switch (type) {
+    case HapticType::LightImpact: return "LightImpact";
+    case HapticType::Warning: return "Warning";
+    case HapticType::Success: return "Success";
+  }
+  return "?";
+}
+
+void HapticsService::Play(HapticType type) {
+  const std::int64_t frame = Engine::Exists() ? Engine::Current().Time().FrameCount() : 0;
+  played_.push_back({type, frame});
+  if (!hook_) return;
+  // A vibration that fails must not stop the game code that asked for it.
+  try {
+    hook_(type);
+  } catch (const std::exception& e) {
+    Log::Info("haptics: {} failed: {}", HapticName(type), e.what());
+  }
+}
+
+std::vector<HapticType> HapticsService::Types() const {
+  std::vector<HapticType> out;
+  out.reserve(played_.size());
+  for (const Played& p : played_) out.push_back(p.type);
+  return out;
+}
+
+}  // namespace heist

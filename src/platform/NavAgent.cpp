@@ -1,0 +1,125 @@
+#include "platform/NavAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/NavSurface.h"
+#include "platform/NavWorldImpl.h"
+#include "platform/PhysicsBody.h"
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+namespace {
+
+// Closer than this (horizontally) a corner counts as reached.
+constexpr float kReach = 0.1f;
+// Within this of the end (beyond the stopping distance) the agent halts and counts as arrived.
+constexpr float kArrive = 0.05f;
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+}  // namespace
+
+NavAgent::~NavAgent() {
+  if (world_) world_->Remove(*this);
+}
+
+void NavAgent::OnEnabled() { GetEngine().Service<NavWorld>().Register(*this); }
+
+void NavAgent::OnDisabled() {
+  if (world_) world_->Remove(*this);
+  HaltBody();
+}
+
+void NavAgent::IsStopped(bool stopped) {
+  stopped_ = stopped;
+  if (stopped) HaltBody();
+}
+
+bool NavAgent::SetDestination(Vec3 target) {
+  destination_ = target;
+  hasDestination_ = true;
+  if (!world_) return false;
+  dtPolyRef ref;
+  Vec3 on;
+  return world_->Nearest(target, NavWorldImpl::kQueryExtents, ref, on);
+}
+
+void NavAgent::ResetPath() {
+  hasDestination_ = false;
+  hasPath_ = false;
+  remaining_ = 0.0f;
+  corners_.clear();
+}
+
+Vec3 NavAgent::Velocity() const { return velocity_; }
+
+bool NavAgent::Arrived() const { return hasPath_ && remaining_ <= stoppingDistance + kArrive; }
+
+void NavAgent::HaltBody() {
+  velocity_ = Vec3(0.0f);
+  if (auto* body = GetComponent<PhysicsBody>()) {
+    const Vec3 v = body->Velocity();
+    body->Velocity(Vec3(0.0f, v.y, 0.0f));
+  }
+}
+
+void NavAgent::OnPhysicsStep() {
+  // Friction would eat the velocity set once per frame: hold it through every step.
+  if (auto* body = GetComponent<PhysicsBody>()) {
+    const Vec3 v = body->Velocity();
+    body->Velocity(Vec3(velocity_.x, v.y, velocity_.z));
+  }
+}
+
+void NavAgent::Steer(float dt) {
+  if (!world_ || stopped_ || !hasDestination_) {
+    velocity_ = Vec3(0.0f);
+    return;
+  }
+  const Vec3 pos = Object().Position();
+  hasPath_ = world_->Path(pos, destination_, NavWorldImpl::kQueryExtents, corners_);
+  Vec3 desired(0.0f);
+  remaining_ = 0.0f;
+  if (hasPath_) {
+    // The corners ahead: Detour's first point is where the agent stands.
+    Vec3 from = pos;
+    std::size_t next = corners_.size();
+    for (std::size_t i = 0; i < corners_.size(); ++i) {
+      const float d = glm::length(Flat(corners_[i] - from));
+      const bool last = i + 1 == corners_.size();
+      if (next == corners_.size() && (last || glm::length(Flat(corners_[i] - pos)) > kReach)) next = i;
+      if (next != corners_.size()) {
+        remaining_ += d;
+        from = corners_[i];
+      }
+    }
+    corners_.erase(corners_.begin(), corners_.begin() + static_cast<std::ptrdiff_t>(next));
+    const float toGo = remaining_ - stoppingDistance;
+    if (corners_.empty() || toGo <= kArrive) {
+      velocity_ = Vec3(0.0f);  // arrived: halt here rather than coast past
+    } else {
+      const Vec3 dir = NormalizedOrZero(Flat(corners_.front() - pos));
+      // Brake so as to halt at the end of the path.
+      const float brake = std::sqrt(2.0f * std::max(acceleration, 0.0f) * toGo);
+      desired = dir * std::min(std::max(speed, 0.0f), brake);
+    }
+  }
+  if (!Arrived()) {
+    const Vec3 dv = desired - velocity_;
+    const float maxDv = std::max(acceleration, 0.0f) * dt;
+    const float len = glm::length(dv);
+    velocity_ = len > maxDv && len > 0.0f ? velocity_ + dv * (maxDv / len) : desired;
+  }
+
+  if (auto* body = GetComponent<PhysicsBody>()) {
+    const Vec3 v = body->Velocity();
+    body->Velocity(Vec3(velocity_.x, v.y, velocity_.z));
+  }
+  if (updateRotation && glm::length(velocity_) > 0.05f)
+    Object().LookAt(Object().Position() + Flat(velocity_));
+}
+
+}  // namespace heist

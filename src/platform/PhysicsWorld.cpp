@@ -1,0 +1,819 @@
+#include "platform/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Failure.h"
+#include "platform/PhysicsWorldImpl.h"
+#include "platform/Scene.h"
+
+namespace heist {
+
+// ---- the layer matrix ------------------------------------------------------------------------
+//
+// Which layers touch (collide, or trigger). Symmetric. Layers the table does not name behave as
+// Default; UI touches nothing.
+//
+//                      Def Man Col MPa Ctr Kpr Gnd Wal Pkt Gls Sns
+//   Default             x   x   x   x   .   x   x   x   x   x   .
+//   Man                 x   x   x   .   .   x   x   x   x   x   .
+//   Collectable         x   x   x   .   x   .   x   x   x   x   x
+//   ManParts            x   .   .   .   .   x   .   x   .   x   .
+//   Collector           .   .   x   .   .   .   .   .   x   .   .
+//   CollectablesKeeper  x   x   .   x   .   x   x   x   .   x   .
+//   Ground              x   x   x   .   .   x   .   .   x   .   .
+//   Wall                x   x   x   x   .   x   .   .   x   .   .
+//   CollectablePocket   x   x   x   .   x   .   x   x   x   x   .
+//   Glass               x   x   x   x   .   x   .   .   x   .   .
+//   Sensor              .   .   x   .   .   .   .   .   .   .   .
+//
+// Why: items rest on floors, walls and each other, reach character roots (arrival) and meet
+// pickup volumes and bot sensors; pickup volumes see items only. Arms (ManParts) break containers
+// and are stopped by walls and glass, but pass through characters (their own torso included) and
+// items, so swinging arms neither push their character apart nor bat items away. Containers meet
+// characters, arms, each other (a tumbling one breaks the next), floors, walls and glass, but not
+// items: released items start inside the container and would be blasted out. Floors, walls and
+// glass are static and never need to meet each other.
+
+namespace {
+
+using Row = std::uint32_t;
+
+constexpr Row Bit(int layer) { return Row{1} << layer; }
+
+struct Matrix {
+  std::array<Row, Layers::Count> rows{};
+  constexpr void Set(int a, int b) {
+    rows[static_cast<std::size_t>(a)] |= Bit(b);
+    rows[static_cast<std::size_t>(b)] |= Bit(a);
+  }
+};
+
+constexpr bool Named(int layer) {
+  using namespace Layers;
+  return layer == Default || layer == UI || layer == Man || layer == Collectable ||
+         layer == ManParts || layer == Collector || layer == CollectablesKeeper ||
+         layer == Ground || layer == Wall || layer == CollectablePocket || layer == Glass ||
+         layer == Sensor;
+}
+
+constexpr Matrix BuildMatrix() {
+  using namespace Layers;
+  Matrix m;
+  // Default, and every layer the table does not name, touches the solid world.
+  for (int l = 0; l < Count; ++l) {
+    if (Named(l) && l != Default) continue;
+    for (int o : {Man, Collectable, ManParts, CollectablesKeeper, Ground, Wall, CollectablePocket,
+                  Glass})
+      m.Set(l, o);
+    for (int o = 0; o < Count; ++o)
+      if (!Named(o) || o == Default) m.Set(l, o);
+  }
+  for (int o : {Man, Collectable, CollectablesKeeper, Ground, Wall, CollectablePocket, Glass})
+    m.Set(Man, o);
+  for (int o : {Collectable, Collector, Ground, Wall, CollectablePocket, Glass, Sensor})
+    m.Set(Collectable, o);
+  for (int o : {CollectablesKeeper, Wall, Glass}) m.Set(ManParts, o);
+  m.Set(Collector, CollectablePocket);
+  for (int o : {CollectablesKeeper, Ground, Wall, Glass}) m.Set(CollectablesKeeper, o);
+  for (int o : {Ground, Wall, CollectablePocket, Glass}) m.Set(CollectablePocket, o);
+  return m;
+}
+
+constexpr Matrix kMatrix = BuildMatrix();
+
+int GroupOf(int layer) { return static_cast<int>(Bit(layer)); }
+int MaskOf(int layer) { return static_cast<int>(kMatrix.rows[static_cast<std::size_t>(layer)]); }
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
+
+// ---- transforms ------------------------------------------------------------------------------
+
+btTransform WorldRT(const SceneObject& o) {
+  return btTransform(ToBt(o.Rotation()), ToBt(o.Position()));
+}
+
+Vec3 WorldScale(const SceneObject& o) {
+  const Mat4 m = o.WorldMatrix();
+  return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+bool NearIdentity(const btTransform& t) {
+  const btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-7f;
+}
+
+// The shape of a collider at its object's world scale, centred on its own origin.
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
+  const float maxXZ = std::max(scale.x, scale.z);
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    const Vec3 half = glm::abs(box->size * scale) * 0.5f;
+    return std::make_unique<btBoxShape>(ToBt(glm::max(half, Vec3(1e-4f))));
+  }
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    const float r = std::fabs(sphere->radius) * std::max(maxXZ, scale.y);
+    return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
+  }
+  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    const float r = std::max(std::fabs(capsule->radius) * maxXZ, 1e-4f);
+    const float cylinder = std::max(std::fabs(capsule->height) * scale.y - 2.0f * r, 0.0f);
+    return std::make_unique<btCapsuleShape>(r, cylinder);
+  }
+  return nullptr;  // an unknown kind of collider: nothing to collide with
+}
+
+struct Owner {
+  BodyRec* body = nullptr;  // the body it belongs to (a trigger's attached body), if any
+  bool isBody = false;      // the collision object is the body itself
+  bool trigger = false;
+  SceneObject* object = nullptr;
+};
+
+Owner OwnerOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kBodyTag) {
+    auto* b = static_cast<BodyRec*>(o->getUserPointer());
+    return {b, true, false, b->object};
+  }
+  auto* c = static_cast<ColliderRec*>(o->getUserPointer());
+  return {c->body, false, c->Trigger(), c->object};
+}
+
+// Broadphase filter: layers first (group / mask), then what kinds of bodies can meet at all.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const Owner a = OwnerOf(o0), b = OwnerOf(o1);
+    if (a.body && a.body == b.body) return false;  // one body's own parts
+    if (a.trigger || b.trigger) return a.body || b.body;
+    const bool dynA = a.isBody && !o0->isStaticOrKinematicObject();
+    const bool dynB = b.isBody && !o1->isStaticOrKinematicObject();
+    return dynA || dynB;
+  }
+};
+
+}  // namespace
+
+bool LayersCollide(int a, int b) {
+  if (!ValidLayer(a) || !ValidLayer(b)) return false;
+  return (kMatrix.rows[static_cast<std::size_t>(a)] & Bit(b)) != 0;
+}
+
+// ---- the world -------------------------------------------------------------------------------
+
+PhysicsWorldImpl::PhysicsWorldImpl() {
+  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  world->setGravity(ToBt(gravity));
+  world->setForceUpdateAllAabbs(false);
+  filter = std::make_unique<PairFilter>();
+  world->getPairCache()->setOverlapFilterCallback(filter.get());
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  // Components outlive no world: tell the survivors they are out.
+  for (auto& j : joints) {
+    if (j->constraint) world->removeConstraint(j->constraint.get());
+    j->joint->slot_ = nullptr;
+  }
+  joints.clear();
+  for (auto& b : bodies) {
+    if (b->inWorld) world->removeRigidBody(b->rb.get());
+    b->component->slot_ = nullptr;
+  }
+  for (auto& c : colliders) {
+    if (c->inWorld) world->removeCollisionObject(c->standalone.get());
+    c->collider->slot_ = nullptr;
+  }
+  bodies.clear();
+  colliders.clear();
+  world.reset();
+}
+
+void PhysicsWorldImpl::AddBody(PhysicsBody& body) {
+  if (body.slot_) return;
+  auto rec = std::make_unique<BodyRec>();
+  rec->world = this;
+  rec->component = &body;
+  rec->object = &body.Object();
+  rec->serial = nextSerial++;
+  for (const SceneObject* o = rec->object->Parent(); o; o = o->Parent()) ++rec->depth;
+  body.slot_ = rec.get();
+  // Colliders below it that are registered may now belong to it.
+  for (Collider* c : rec->object->GetComponentsInChildren<Collider>(true))
+    if (c->slot_) static_cast<ColliderRec*>(c->slot_)->resolved = false;
+  bodies.push_back(std::move(rec));
+  topologyDirty = true;
+  writeOrderDirty = true;
+  jointsDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveBody(PhysicsBody& body) {
+  auto* rec = static_cast<BodyRec*>(body.slot_);
+  if (!rec) return;
+  DetachJointsOf(*rec);
+  if (rec->inWorld) RemoveBodyFromWorld(*rec);
+  for (ColliderRec* s : rec->solids) {
+    s->body = nullptr;
+    s->resolved = false;
+  }
+  for (auto& c : colliders) {
+    if (c->body != rec) continue;
+    if (c->inWorld) RemoveStandalone(*c);
+    c->body = nullptr;
+    c->resolved = false;
+  }
+  // Returns at rest: what it carried is forgotten.
+  body.velocity_ = Vec3(0.0f);
+  body.angularVelocity_ = Vec3(0.0f);
+  body.slot_ = nullptr;
+  std::erase_if(bodies, [rec](const auto& b) { return b.get() == rec; });
+  std::erase(writeOrder, rec);
+  topologyDirty = true;
+  jointsDirty = true;
+}
+
+void PhysicsWorldImpl::AddCollider(Collider& collider) {
+  if (collider.slot_) return;
+  auto rec = std::make_unique<ColliderRec>();
+  rec->world = this;
+  rec->collider = &collider;
+  rec->object = &collider.Object();
+  rec->serial = nextSerial++;
+  collider.slot_ = rec.get();
+  colliders.push_back(std::move(rec));
+  topologyDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
+  auto* rec = static_cast<ColliderRec*>(collider.slot_);
+  if (!rec) return;
+  if (rec->inWorld) RemoveStandalone(*rec);
+  if (BodyRec* b = rec->body; b && !rec->Trigger()) {
+    std::erase(b->solids, rec);
+    DropShape(*b);
+  }
+  collider.slot_ = nullptr;
+  std::erase_if(colliders, [rec](const auto& c) { return c.get() == rec; });
+}
+
+void PhysicsWorldImpl::ColliderChanged(Collider& collider) {
+  auto* rec = static_cast<ColliderRec*>(collider.slot_);
+  if (!rec) return;
+  if (rec->inWorld) RemoveStandalone(*rec);
+  if (BodyRec* b = rec->body; b && !rec->Trigger()) {
+    std::erase(b->solids, rec);
+    DropShape(*b);
+  }
+  rec->shape.reset();
+  rec->body = nullptr;
+  rec->resolved = false;
+  topologyDirty = true;
+}
+
+void PhysicsWorldImpl::AddJoint(Joint& joint) {
+  if (joint.slot_) return;
+  auto rec = std::make_unique<JointRec>();
+  rec->world = this;
+  rec->joint = &joint;
+  rec->serial = nextSerial++;
+  joint.slot_ = rec.get();
+  joints.push_back(std::move(rec));
+  jointsDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveJoint(Joint& joint) {
+  auto* rec = static_cast<JointRec*>(joint.slot_);
+  if (!rec) return;
+  if (rec->constraint) world->removeConstraint(rec->constraint.get());
+  joint.slot_ = nullptr;
+  std::erase_if(joints, [rec](const auto& j) { return j.get() == rec; });
+}
+
+void PhysicsWorldImpl::JointChanged(Joint& joint) {
+  auto* rec = static_cast<JointRec*>(joint.slot_);
+  if (!rec) return;
+  if (rec->constraint) world->removeConstraint(rec->constraint.get());
+  rec->constraint.reset();
+  rec->own = rec->connected = nullptr;
+  rec->dirty = true;
+  jointsDirty = true;
+}
+
+void PhysicsWorldImpl::DropShape(BodyRec& rec) {
+  // The body must not keep a shape that is about to be freed, and this may run while objects are
+  // being freed: no transform is read here. The body is rebuilt and returns before the next step.
+  if (rec.rb) {
+    DetachJointsOf(rec);
+    if (rec.inWorld) RemoveBodyFromWorld(rec);
+    rec.rb->setCollisionShape(&rec.empty);
+    rec.compound.reset();
+  }
+  rec.shapeDirty = true;
+  topologyDirty = true;
+}
+
+void PhysicsWorldImpl::DetachJointsOf(BodyRec& rec) {
+  for (auto& j : joints) {
+    if (j->own != &rec && j->connected != &rec) continue;
+    if (j->constraint) world->removeConstraint(j->constraint.get());
+    j->constraint.reset();
+    j->own = j->connected = nullptr;
+    j->dirty = true;
+  }
+  jointsDirty = true;
+}
+
+// ---- building --------------------------------------------------------------------------------
+
+namespace {
+
+void ConfigureMotion(BodyRec& rec) {
+  btRigidBody& rb = *rec.rb;
+  const PhysicsBody& c = *rec.component;
+  if (c.IsKinematic()) {
+    rb.setMassProps(0.0f, btVector3(0, 0, 0));
+    rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                         ~btCollisionObject::CF_STATIC_OBJECT);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = rb.getCollisionShape();
+    if (shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+      shape->calculateLocalInertia(c.Mass(), inertia);
+    else
+      inertia.setValue(c.Mass(), c.Mass(), c.Mass());  // a point mass with no shape
+    rb.setCollisionFlags(rb.getCollisionFlags() &
+                         ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    rb.setMassProps(c.Mass(), inertia);
+    rb.updateInertiaTensor();
+    rb.forceActivationState(c.NeverSleep() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rb.setDeactivationTime(0.0f);
+  }
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::ApplySettings(BodyRec& rec) {
+  if (!rec.rb) return;
+  btRigidBody& rb = *rec.rb;
+  const PhysicsBody& c = *rec.component;
+  rb.setFriction(c.Friction());
+  rb.setRestitution(c.Restitution());
+  rb.setDamping(c.LinearDamping(), c.AngularDamping());
+  rb.setAngularFactor(ToBt(c.AngularFactor()));
+  if (c.UseGravity()) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(ToBt(gravity));
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  if (!c.IsKinematic()) {
+    if (c.NeverSleep())
+      rb.forceActivationState(DISABLE_DEACTIVATION);
+    else if (rb.getActivationState() == DISABLE_DEACTIVATION)
+      rb.forceActivationState(ACTIVE_TAG);
+  }
+}
+
+void PhysicsWorldImpl::ApplyMass(BodyRec& rec) {
+  if (!rec.rb || rec.component->IsKinematic()) return;
+  ConfigureMotion(rec);
+  ApplySettings(rec);
+}
+
+void PhysicsWorldImpl::AddBodyToWorld(BodyRec& rec) {
+  const int layer = rec.object->Layer();
+  rec.layer = layer;
+  world->addRigidBody(rec.rb.get(), GroupOf(layer), MaskOf(layer));
+  ApplySettings(rec);  // addRigidBody resets gravity
+  rec.inWorld = true;
+}
+
+void PhysicsWorldImpl::RemoveBodyFromWorld(BodyRec& rec) {
+  world->removeRigidBody(rec.rb.get());
+  rec.inWorld = false;
+}
+
+void PhysicsWorldImpl::BuildBody(BodyRec& rec) {
+  const bool fresh = !rec.rb;
+  if (rec.inWorld) RemoveBodyFromWorld(rec);
+
+  // The shape: one plain shape when it sits on the body's origin, else a compound.
+  const btTransform bodyRT = WorldRT(*rec.object);
+  const btTransform inv = bodyRT.inverse();
+  btCollisionShape* shape = &rec.empty;
+  std::unique_ptr<btCompoundShape> compound;
+  if (!rec.solids.empty()) {
+    std::vector<std::pair<btTransform, btCollisionShape*>> parts;
+    for (ColliderRec* s : rec.solids) {
+      if (!s->shape) continue;
+      parts.emplace_back(inv * WorldRT(*s->object) * s->offset, s->shape.get());
+    }
+    if (parts.size() == 1 && NearIdentity(parts[0].first)) {
+      shape = parts[0].second;
+    } else if (!parts.empty()) {
+      compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+      for (auto& [t, s] : parts) compound->addChildShape(t, s);
+      shape = compound.get();
+    }
+  }
+
+  if (fresh) {
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+    rec.rb = std::make_unique<btRigidBody>(info);
+    rec.rb->setUserPointer(&rec);
+    rec.rb->setUserIndex(kBodyTag);
+    rec.rb->setWorldTransform(bodyRT);
+    rec.rb->setInterpolationWorldTransform(bodyRT);
+    rec.version = rec.object->TransformVersion();
+  } else {
+    rec.rb->setCollisionShape(shape);
+  }
+  rec.compound = std::move(compound);  // the old compound (if any) is no longer referenced
+  ConfigureMotion(rec);
+  if (fresh && !rec.component->IsKinematic()) {
+    rec.rb->setLinearVelocity(ToBt(rec.component->velocity_));
+    rec.rb->setAngularVelocity(ToBt(rec.component->angularVelocity_));
+  }
+  AddBodyToWorld(rec);
+  rec.shapeDirty = false;
+  writeOrderDirty = true;
+  jointsDirty = true;
+}
+
+void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
+  if (!rec.shape) return;
+  if (!rec.standalone) {
+    rec.standalone = std::make_unique<btCollisionObject>();
+    rec.standalone->setUserPointer(&rec);
+    rec.standalone->setUserIndex(kColliderTag);
+  }
+  btCollisionObject& o = *rec.standalone;
+  o.setCollisionShape(rec.shape.get());
+  if (rec.Trigger()) {
+    // A trigger is tested even against sleeping bodies: it never sleeps itself.
+    o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+    o.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    o.setFriction(0.5f);
+    // Asleep, static geometry is not tested against sleeping bodies again and again: their
+    // manifolds are kept as they were, so those pairs still report stay.
+    o.forceActivationState(ISLAND_SLEEPING);
+  }
+  const btTransform t = WorldRT(*rec.object) * rec.offset;
+  o.setWorldTransform(t);
+  o.setInterpolationWorldTransform(t);
+  rec.layer = rec.object->Layer();
+  rec.version = rec.object->TransformVersion();
+  world->addCollisionObject(&o, GroupOf(rec.layer), MaskOf(rec.layer));
+  rec.inWorld = true;
+}
+
+void PhysicsWorldImpl::RemoveStandalone(ColliderRec& rec) {
+  world->removeCollisionObject(rec.standalone.get());
+  rec.inWorld = false;
+}
+
+void PhysicsWorldImpl::Resolve() {
+  if (!topologyDirty) return;
+  topologyDirty = false;
+  // Every collider whose attachment may have changed has resolved == false.
+  for (auto& cp : colliders) {
+    ColliderRec& rec = *cp;
+    if (rec.resolved) continue;
+    rec.resolved = true;
+    BodyRec* nb = nullptr;
+    for (SceneObject* o = rec.object; o; o = o->Parent()) {
+      if (auto* body = o->GetComponent<PhysicsBody>()) {
+        if (body->Enabled() && body->slot_) nb = static_cast<BodyRec*>(body->slot_);
+        break;
+      }
+    }
+    if (!rec.shape) {
+      rec.shape = MakeShape(*rec.collider, WorldScale(*rec.object));
+      rec.offset = btTransform(btQuaternion::getIdentity(),
+                               ToBt(rec.collider->center * WorldScale(*rec.object)));
+    }
+    const bool solid = !rec.Trigger();
+    if (nb == rec.body && (solid && nb ? true : rec.inWorld)) continue;
+    if (rec.inWorld) RemoveStandalone(rec);
+    if (rec.body && solid) {
+      std::erase(rec.body->solids, &rec);
+      rec.body->shapeDirty = true;
+    }
+    rec.body = nb;
+    if (solid && nb) {
+      auto at = std::lower_bound(nb->solids.begin(), nb->solids.end(), &rec,
+                                 [](const ColliderRec* x, const ColliderRec* y) { return x->serial < y->serial; });
+      nb->solids.insert(at, &rec);
+      nb->shapeDirty = true;
+    } else {
+      AddStandalone(rec);
+    }
+  }
+  for (auto& b : bodies)
+    if (b->shapeDirty) BuildBody(*b);
+}
+
+void PhysicsWorldImpl::ApplyKinematic(BodyRec& rec) {
+  if (!rec.rb) return;  // not built yet: the build reads the flag
+  const bool wasIn = rec.inWorld;
+  if (wasIn) RemoveBodyFromWorld(rec);
+  ConfigureMotion(rec);
+  const btTransform t = WorldRT(*rec.object);
+  rec.rb->setWorldTransform(t);
+  rec.rb->setInterpolationWorldTransform(t);
+  rec.rb->setLinearVelocity(btVector3(0, 0, 0));
+  rec.rb->setAngularVelocity(btVector3(0, 0, 0));
+  rec.rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  rec.rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  rec.rb->clearForces();
+  rec.version = rec.object->TransformVersion();
+  if (wasIn) AddBodyToWorld(rec);
+  writeOrderDirty = true;
+  jointsDirty = true;
+}
+
+void PhysicsWorldImpl::UpdateJoints() {
+  if (!jointsDirty) return;
+  jointsDirty = false;
+  for (auto& jp : joints) {
+    JointRec& j = *jp;
+    Joint& joint = *j.joint;
+    auto* ownBody = joint.Object().GetComponent<PhysicsBody>();
+    BodyRec* own = ownBody ? static_cast<BodyRec*>(ownBody->slot_) : nullptr;
+    PhysicsBody* otherBody = joint.connectedBody.Get();
+    BodyRec* other = otherBody ? static_cast<BodyRec*>(otherBody->slot_) : nullptr;
+    const bool ready = own && own->rb && own->inWorld &&
+                       (!otherBody || (other && other->rb && other->inWorld)) && own != other;
+    if (j.constraint && (!ready || j.own != own || j.connected != other)) {
+      world->removeConstraint(j.constraint.get());
+      j.constraint.reset();
+    }
+    j.own = ready ? own : nullptr;
+    j.connected = ready ? other : nullptr;
+    if (!ready) continue;
+    if (!j.constraint) {
+      const SceneObject& obj = joint.Object();
+      const Vec3 pivotWorld = Vec3(obj.WorldMatrix() * Vec4(joint.anchor, 1.0f));
+      const btTransform ta = own->rb->getWorldTransform();
+      const btVector3 pivotA = ta.inverse() * ToBt(pivotWorld);
+      btTransform tb = other ? other->rb->getWorldTransform() : btTransform::getIdentity();
+      const btVector3 pivotB = tb.inverse() * ToBt(pivotWorld);
+      if (auto* hinge = dynamic_cast<HingeJoint*>(&joint)) {
+        const btVector3 axisWorld = ToBt(obj.Rotation() * NormalizedOrZero(hinge->axis));
+        const btVector3 axisA = ta.getBasis().transpose() * axisWorld;
+        const btVector3 axisB = tb.getBasis().transpose() * axisWorld;
+        std::unique_ptr<btHingeConstraint> c =
+            other ? std::make_unique<btHingeConstraint>(*own->rb, *other->rb, pivotA, pivotB, axisA, axisB)
+                  : std::make_unique<btHingeConstraint>(*own->rb, pivotA, axisA);
+        if (hinge->useLimits)
+          c->setLimit(glm::radians(hinge->lowerDegrees), glm::radians(hinge->upperDegrees));
+        j.constraint = std::move(c);
+      } else {
+        j.constraint = other ? std::make_unique<btPoint2PointConstraint>(*own->rb, *other->rb, pivotA, pivotB)
+                             : std::make_unique<btPoint2PointConstraint>(*own->rb, pivotA);
+      }
+      world->addConstraint(j.constraint.get(), true);
+    }
+    // A kinematic hanging end is posed by its object; the joint must not drag the other body.
+    j.constraint->setEnabled(!own->component->IsKinematic());
+  }
+}
+
+// ---- a step ----------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::PushTransforms() {
+  for (auto& bp : bodies) {
+    BodyRec& rec = *bp;
+    if (!rec.inWorld) continue;
+    const std::uint64_t v = rec.object->TransformVersion();
+    if (v == rec.version) continue;
+    rec.version = v;
+    const btTransform t = WorldRT(*rec.object);
+    rec.rb->setWorldTransform(t);  // kinematic: Bullet derives the velocity from the move
+    if (!rec.component->IsKinematic()) {
+      rec.rb->setInterpolationWorldTransform(t);
+      rec.rb->activate(true);
+    }
+  }
+  for (auto& cp : colliders) {
+    ColliderRec& rec = *cp;
+    if (!rec.inWorld) continue;
+    const std::uint64_t v = rec.object->TransformVersion();
+    if (v == rec.version) continue;
+    rec.version = v;
+    const btTransform t = WorldRT(*rec.object) * rec.offset;
+    rec.standalone->setWorldTransform(t);
+    rec.standalone->setInterpolationWorldTransform(t);
+    world->updateSingleAabb(rec.standalone.get());
+  }
+}
+
+void PhysicsWorldImpl::WriteBack() {
+  if (writeOrderDirty) {
+    writeOrderDirty = false;
+    writeOrder.clear();
+    for (auto& b : bodies)
+      if (b->rb && !b->component->IsKinematic()) writeOrder.push_back(b.get());
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+  }
+  for (BodyRec* rec : writeOrder) {
+    // Sleeping bodies do not move; the step that put one to sleep still moved it.
+    const bool awake = rec->rb->isActive();
+    const bool write = rec->inWorld && (awake || rec->awake);
+    rec->awake = awake;
+    if (!write) continue;
+    const btTransform& t = rec->rb->getWorldTransform();
+    rec->object->SetPosition(ToVec(t.getOrigin()));
+    rec->object->SetRotation(ToQuat(t.getRotation()));
+    rec->version = rec->object->TransformVersion();
+  }
+}
+
+Vec3 PhysicsWorldImpl::VelocityOf(const btCollisionObject* o) const {
+  const Owner w = OwnerOf(o);
+  if (w.body && w.body->rb) return ToVec(w.body->rb->getLinearVelocity());
+  return Vec3(0.0f);
+}
+
+void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
+  // First the touching manifolds as small records, sorted by pair (the deepest first within a
+  // pair); then one full pair state per pair.
+  touches.clear();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int deepest = -1;
+    float depth = 0.0f;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const float d = m->getContactPoint(p).getDistance();
+      if (d <= 0.0f && (deepest < 0 || d < depth)) {
+        deepest = p;
+        depth = d;
+      }
+    }
+    if (deepest < 0) continue;
+    const Owner w0 = OwnerOf(m->getBody0()), w1 = OwnerOf(m->getBody1());
+    if (w0.object == w1.object) continue;
+    const std::uint64_t o0 = w0.object->CreationOrder(), o1 = w1.object->CreationOrder();
+    touches.push_back({{std::min(o0, o1), std::max(o0, o1), w0.trigger || w1.trigger}, depth, i, deepest});
+  }
+  std::sort(touches.begin(), touches.end(), [](const TouchRec& x, const TouchRec& y) {
+    if (x.key != y.key) return x.key < y.key;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.manifold < y.manifold;
+  });
+
+  std::vector<PairState> now;
+  now.reserve(touches.size());
+  for (std::size_t t = 0; t < touches.size(); ++t) {
+    const TouchRec& touch = touches[t];
+    if (t > 0 && touches[t - 1].key == touch.key) continue;  // a shallower manifold of the same pair
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const Owner w0 = OwnerOf(o0), w1 = OwnerOf(o1);
+    const bool swap = w1.object->CreationOrder() < w0.object->CreationOrder();
+    const btManifoldPoint& pt = m->getContactPoint(touch.point);
+    PairState s;
+    s.key = touch.key;
+    s.a = swap ? w1.object : w0.object;
+    s.b = swap ? w0.object : w1.object;
+    s.depth = touch.depth;
+    if (s.key.trigger) {
+      const btCollisionObject* volume = w0.trigger ? o0 : o1;
+      s.point = ToVec(volume->getWorldTransform().getOrigin());
+    } else {
+      s.point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      // Bullet's normal points from body1 towards body0.
+      const Vec3 n01 = ToVec(pt.m_normalWorldOnB);
+      s.normal = swap ? -n01 : n01;
+    }
+    const Vec3 v0 = VelocityOf(o0), v1 = VelocityOf(o1);
+    s.relativeVelocity = swap ? v1 - v0 : v0 - v1;
+    now.push_back(std::move(s));
+  }
+
+  auto emit = [&out](const PairState& s, ContactKind kind) {
+    out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
+  };
+  std::size_t i = 0, j = 0;
+  while (i < now.size() || j < previous.size()) {
+    if (j == previous.size() || (i < now.size() && now[i].key < previous[j].key)) {
+      emit(now[i], now[i].key.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionBegin);
+      ++i;
+    } else if (i == now.size() || previous[j].key < now[i].key) {
+      emit(previous[j], previous[j].key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd);
+      ++j;
+    } else {
+      emit(now[i], now[i].key.trigger ? ContactKind::TriggerStay : ContactKind::CollisionStay);
+      ++i;
+      ++j;
+    }
+  }
+  previous = std::move(now);
+}
+
+void PhysicsWorldImpl::Step(float dt, std::vector<ContactEvent>& out) {
+  // Objects destroyed in place get no OnDisabled: take them out here.
+  for (std::size_t i = bodies.size(); i-- > 0;)
+    if (!bodies[i]->object->ActiveInScene()) RemoveBody(*bodies[i]->component);
+  for (std::size_t i = colliders.size(); i-- > 0;)
+    if (!colliders[i]->object->ActiveInScene()) RemoveCollider(*colliders[i]->collider);
+
+  Resolve();
+
+  // Layers changed by game code (items move to their layer after a countdown).
+  for (auto& b : bodies) {
+    if (b->inWorld && b->object->Layer() != b->layer) {
+      RemoveBodyFromWorld(*b);
+      AddBodyToWorld(*b);
+    }
+  }
+  for (auto& c : colliders) {
+    if (c->inWorld && c->object->Layer() != c->layer) {
+      RemoveStandalone(*c);
+      AddStandalone(*c);
+    }
+  }
+  UpdateJoints();
+  PushTransforms();
+
+  world->stepSimulation(dt, 0, dt);  // exactly one step of dt
+
+  WriteBack();
+  GatherContacts(out);
+
+  // The world's floor.
+  std::vector<Ref<SceneObject>> fallen;
+  for (BodyRec* rec : writeOrder)
+    if (rec->inWorld && rec->rb->getWorldTransform().getOrigin().y() < PhysicsWorld::FloorY)
+      fallen.emplace_back(rec->object);
+  for (auto& f : fallen)
+    if (SceneObject* o = f.Get()) o->SetActive(false);
+}
+
+namespace {
+// Objects of the unloading scene that do not move over to the next one.
+bool Leaving(const SceneObject& o, const Scene& scene) {
+  const SceneObject* root = &o;
+  while (root->Parent()) root = root->Parent();
+  return &o.GetScene() == &scene && !root->SurvivesLoads();
+}
+}  // namespace
+
+void PhysicsWorldImpl::RemoveScene(const Scene& scene) {
+  for (std::size_t i = joints.size(); i-- > 0;)
+    if (Leaving(joints[i]->joint->Object(), scene)) RemoveJoint(*joints[i]->joint);
+  for (std::size_t i = bodies.size(); i-- > 0;)
+    if (Leaving(*bodies[i]->object, scene)) RemoveBody(*bodies[i]->component);
+  for (std::size_t i = colliders.size(); i-- > 0;)
+    if (Leaving(*colliders[i]->object, scene)) RemoveCollider(*colliders[i]->collider);
+  std::erase_if(previous, [&scene](const PairState& s) {
+    const SceneObject* a = s.a.Get();
+    const SceneObject* b = s.b.Get();
+    return !a || !b || Leaving(*a, scene) || Leaving(*b, scene);
+  });
+}
+
+// ---- the service -----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_shared<PhysicsWorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::PhysicsStep(float dt, std::vector<ContactEvent>& contacts) {
+  impl_->Step(dt, contacts);
+}
+
+void PhysicsWorld::SceneUnloading(Scene& scene) { impl_->RemoveScene(scene); }
+
+Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::Gravity(Vec3 g) {
+  impl_->gravity = g;
+  impl_->world->setGravity(ToBt(g));
+  for (auto& b : impl_->bodies) impl_->ApplySettings(*b);
+}
+
+int PhysicsWorld::BodyCount() const {
+  int n = 0;
+  for (auto& b : impl_->bodies) n += b->inWorld ? 1 : 0;
+  return n;
+}
+
+int PhysicsWorld::ColliderObjectCount() const {
+  int n = 0;
+  for (auto& c : impl_->colliders) n += c->inWorld ? 1 : 0;
+  return n;
+}
+
+}  // namespace heist

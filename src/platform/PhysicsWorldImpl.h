@@ -1,0 +1,154 @@
+#pragma once
+// Inside of the physics world: Bullet objects and the records that tie them to components.
+// Included by the platform's physics .cpp files only; game code never sees it.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/Contact.h"
+#include "platform/Handle.h"
+#include "platform/Joint.h"
+#include "platform/PhysicsBody.h"
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+struct BodyRec;
+struct PhysicsWorldImpl;
+
+// Tags in btCollisionObject::getUserIndex(), saying what the user pointer is.
+inline constexpr int kBodyTag = 1;      // a BodyRec (a rigid body)
+inline constexpr int kColliderTag = 2;  // a ColliderRec (a trigger or static geometry)
+
+struct ColliderRec {
+  PhysicsWorldImpl* world = nullptr;
+  Collider* collider = nullptr;
+  SceneObject* object = nullptr;
+  std::uint64_t serial = 0;                   // registration order (deterministic ordering)
+  BodyRec* body = nullptr;                    // the body it is attached to, if any
+  std::unique_ptr<btCollisionShape> shape;    // in the collider object's frame, centre applied
+                                              // by `offset`
+  btTransform offset;                         // shape frame relative to the collider object
+  std::unique_ptr<btCollisionObject> standalone;  // triggers and static geometry
+  bool inWorld = false;
+  bool resolved = false;                      // attachment decided since the last change
+  std::uint64_t version = ~0ull;              // object TransformVersion last pushed
+  int layer = -1;
+  bool Trigger() const { return collider->isTrigger; }
+};
+
+struct BodyRec {
+  PhysicsWorldImpl* world = nullptr;
+  PhysicsBody* component = nullptr;
+  SceneObject* object = nullptr;
+  std::uint64_t serial = 0;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;  // when the body has more than one plain shape
+  btEmptyShape empty;                          // a body with no colliders yet
+  std::vector<ColliderRec*> solids;            // registration order
+  bool inWorld = false;
+  bool shapeDirty = true;
+  std::uint64_t version = ~0ull;
+  int layer = -1;
+  int depth = 0;       // hierarchy depth: parents write back before children
+  bool awake = true;   // awake after the last step
+};
+
+struct JointRec {
+  PhysicsWorldImpl* world = nullptr;
+  Joint* joint = nullptr;
+  std::uint64_t serial = 0;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRec* own = nullptr;
+  BodyRec* connected = nullptr;
+  bool dirty = true;
+};
+
+// One touching pair of a step.
+struct PairKey {
+  std::uint64_t a = 0, b = 0;  // creation orders, a < b
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairState {
+  PairKey key;
+  Ref<SceneObject> a, b;
+  Vec3 point{0.0f}, normal{0.0f}, relativeVelocity{0.0f};
+  float depth = 0.0f;  // the deepest point's distance (negative inside)
+};
+
+// A touching manifold of a step, before pairs are merged.
+struct TouchRec {
+  PairKey key;
+  float depth;
+  int manifold, point;
+};
+
+struct PhysicsWorldImpl {
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  // Registration, called by the components.
+  void AddBody(PhysicsBody& body);
+  void RemoveBody(PhysicsBody& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void JointChanged(Joint& joint);
+
+  // Body settings changed at run time.
+  void ApplyKinematic(BodyRec& rec);
+  void ApplySettings(BodyRec& rec);
+  void ApplyMass(BodyRec& rec);
+
+  void Step(float dt, std::vector<ContactEvent>& out);
+  void RemoveScene(const Scene& scene);
+
+  // Parts of a step.
+  void Resolve();
+  void BuildBody(BodyRec& rec);
+  void AddBodyToWorld(BodyRec& rec);
+  void RemoveBodyFromWorld(BodyRec& rec);
+  void AddStandalone(ColliderRec& rec);
+  void RemoveStandalone(ColliderRec& rec);
+  void DropShape(BodyRec& rec);
+  void DetachJointsOf(BodyRec& rec);
+  void UpdateJoints();
+  void PushTransforms();
+  void WriteBack();
+  void GatherContacts(std::vector<ContactEvent>& out);
+  Vec3 VelocityOf(const btCollisionObject* o) const;
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;  // Bullet's
+  std::unique_ptr<btOverlapFilterCallback> filter;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::uint64_t nextSerial = 1;
+  std::vector<std::unique_ptr<BodyRec>> bodies;        // registration order
+  std::vector<std::unique_ptr<ColliderRec>> colliders; // registration order
+  std::vector<std::unique_ptr<JointRec>> joints;
+  std::vector<BodyRec*> writeOrder;  // dynamic write-back order: depth, then registration
+  bool topologyDirty = false;
+  bool writeOrderDirty = true;
+  bool jointsDirty = false;
+  std::vector<PairState> previous;  // last step's touching pairs, sorted by key
+  std::vector<TouchRec> touches;    // scratch of GatherContacts
+};
+
+// Bullet <-> glm.
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace heist

@@ -1,0 +1,48 @@
+#pragma once
+// CoinsSpawner: turns a coin amount into at most 35 flying coins that burst out of a start point
+// and fly to the wallet's coin icon; each arrival adds its share to the balance. After a claim
+// from an end screen it waits for the last coin and then starts the loading overlay.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Template.h"
+
+namespace heist {
+
+class Coin;
+class SceneTransition;
+
+class CoinsSpawner : public Component {
+ public:
+  static constexpr int MaximalCoinsCount = 35;  // most coins one spawn makes
+
+  Template _coinPrefab;                     // cloned for every coin
+  Ref<SceneObject> _coinStartPosition;      // where coins appear
+  Ref<SceneObject> _mainCoin;               // where coins fly to (the wallet's icon)
+  Ref<SceneTransition> _sceneTransition;    // started once the last awaited coin has arrived
+
+  static Ref<CoinsSpawner> Instance();
+
+  // Makes the coins that carry moneyAmount into the wallet: every coin carries the same share but
+  // the last, which carries the rest. None for an amount of 0 or less; then, with
+  // shouldWaitTillEnd, the hub's NextLevel() instead. shouldWaitTillEnd tracks the coins.
+  void Spawn(int moneyAmount, bool shouldWaitTillEnd);
+  // The claim of the end screens: flies the whole unclaimed amount in, then starts the overlay.
+  // Only the first claim of a load counts.
+  void SpawnCoinsFromWinScreen();
+
+  const std::vector<Ref<Coin>>& Coins() const { return _coins; }
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  Routine WaitForAllCoinsDisappear();
+  void OnCoinArrived(int amount);
+
+  std::vector<Ref<Coin>> _coins;  // coins whose arrival a claim waits for; empty when idle
+  bool _claimed = false;          // a claim from an end screen has been made in this load
+};
+
+}  // namespace heist

@@ -1,0 +1,24 @@
+#pragma once
+// LoadingOverlay: the overlay's picture follows its animation graph: the covering clip fades it
+// in, the uncovering clip fades it out. While it shows at all it takes the taps, so nothing under
+// it is clicked while the level changes.
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace heist {
+
+class AnimationGraph;
+class Image;
+
+class LoadingOverlay : public Component {
+ public:
+  Ref<AnimationGraph> _anim;   // the overlay's clips
+  Ref<Image> _image;           // the full-screen picture
+  const char* coverClip = "Cover";
+  const char* uncoverClip = "Uncover";
+
+ protected:
+  void OnLateFrame() override;
+};
+
+}  // namespace heist

@@ -1,0 +1,140 @@
+// Analytics: events buffered in order, flushed as one JSON object per line, kept for the summary.
+#include "platform/AnalyticsService.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Reachability.h"
+#include "platform/SettingsStore.h"
+
+namespace heist {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Analytics : public ::testing::Test {
+ protected:
+  Analytics() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() /
+             (std::string("heist-analytics-") + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+  }
+  ~Analytics() override {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  std::vector<std::string> Lines() const {
+    std::ifstream in(folder / "analytics.jsonl");
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+  AnalyticsService& analytics() { return engine->Service<AnalyticsService>(); }
+
+  fs::path folder;
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>(7);
+};
+
+AnalyticsParams LevelStart(int level) {
+  return {{"level_number", level}, {"level_name", std::to_string(level) + "_level"}, {"level_count", level}};
+}
+
+TEST_F(Analytics, FlushWritesOneObjectPerLineWithParametersInOrderAndTheirTypes) {
+  engine->UseSettings(std::make_unique<SettingsStore>(folder));
+  analytics().Report("level_start", LevelStart(1));
+  analytics().Report("rate_us", {{"show_reason", "menu"}, {"rate_result", 5}});
+  EXPECT_TRUE(Lines().empty());  // buffered until the flush
+  analytics().Flush();
+  analytics().Report("video_ads_available", {});
+  analytics().Flush();
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], R"({"event":"level_start","params":{"level_number":1,"level_name":"1_level","level_count":1}})");
+  EXPECT_EQ(lines[1], R"({"event":"rate_us","params":{"show_reason":"menu","rate_result":5}})");
+  EXPECT_EQ(lines[2], R"({"event":"video_ads_available","params":{}})");
+  const auto parsed = nlohmann::ordered_json::parse(lines[0]);
+  EXPECT_TRUE(parsed["params"]["level_number"].is_number_integer());
+  EXPECT_TRUE(parsed["params"]["level_name"].is_string());
+  EXPECT_EQ(analytics().Buffered(), 0u);
+}
+
+TEST_F(Analytics, EveryEventIsKeptForTheSummaryFlushedOrNot) {
+  // No profile folder: nothing is written, everything is remembered.
+  analytics().Report("level_start", LevelStart(3));
+  const std::size_t mark = analytics().Marker();
+  analytics().Report("level_finish", LevelStart(3).Add("result", "win"));
+  analytics().Flush();
+  EXPECT_FALSE(analytics().FilePath().has_value());
+  EXPECT_FALSE(fs::exists(folder));
+  const std::vector<AnalyticsEvent> round = analytics().Since(mark);
+  ASSERT_EQ(round.size(), 1u);
+  EXPECT_EQ(round[0].name, "level_finish");
+  EXPECT_EQ(*round[0].params.Find("result"), AnalyticsValue(std::string("win")));
+  EXPECT_EQ(analytics().Reported().size(), 2u);
+  EXPECT_TRUE(analytics().Since(99).empty());
+}
+
+TEST_F(Analytics, AParameterKeyAppearsOnce) {
+  AnalyticsParams p{{"result", "start"}};
+  EXPECT_THROW(p.Add("result", 1), DuplicateKey);
+  EXPECT_EQ(p.Size(), 1u);
+  EXPECT_THROW((AnalyticsParams{{"a", 1}, {"a", 2}}), DuplicateKey);
+}
+
+TEST_F(Analytics, TextThatIsNotUtf8IsWrittenReplacedNotLost) {
+  analytics().UseFolder(folder);
+  analytics().Report("video_ads_available", {{"placement", std::string("bad\xff")}});
+  analytics().Flush();
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_TRUE(nlohmann::json::accept(Lines()[0]));
+}
+
+TEST_F(Analytics, AnUnwritableFolderKeepsTheEventsForTheNextFlush) {
+  fs::create_directories(folder);
+  { std::ofstream(folder / "file") << "x"; }
+  analytics().UseFolder(folder / "file");  // a file where the folder should be
+  analytics().Report("level_start", LevelStart(1));
+  analytics().Flush();
+  EXPECT_EQ(analytics().Buffered(), 1u);
+  analytics().UseFolder(folder);
+  analytics().Flush();
+  EXPECT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(analytics().Buffered(), 0u);
+}
+
+TEST_F(Analytics, EventsStillBufferedAtTheEndAreWritten) {
+  analytics().UseFolder(folder);
+  analytics().Report("level_start", LevelStart(2));
+  engine.reset();
+  EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST_F(Analytics, EachReportGoesIntoTheTrace) {
+  std::vector<std::string> trace;
+  engine->TraceOut().CaptureTo(&trace);
+  analytics().Report("level_start", LevelStart(4));
+  engine->TraceOut().CaptureTo(nullptr);
+  ASSERT_EQ(trace.size(), 1u);
+  const auto line = nlohmann::ordered_json::parse(trace[0]);
+  EXPECT_EQ(line["event"], "analytics");
+  EXPECT_EQ(line["name"], "level_start");
+  EXPECT_EQ(line["params"].dump(), R"({"level_number":4,"level_name":"4_level","level_count":4})");
+}
+
+TEST_F(Analytics, ReachabilityCanBePinned) {
+  Reachability::Override(false);
+  EXPECT_FALSE(analytics().InternetReachable());
+  Reachability::Override(true);
+  EXPECT_TRUE(analytics().InternetReachable());
+  Reachability::Override(std::nullopt);
+  EXPECT_EQ(analytics().InternetReachable(), AnyNetworkInterfaceUp());
+}
+
+}  // namespace
+}  // namespace heist
