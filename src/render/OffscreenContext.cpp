@@ -1,0 +1,65 @@
+#include "render/OffscreenContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <fmt/format.h>
+
+namespace heist {
+
+OffscreenContext::OffscreenContext() {
+  EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) {
+    error_ = "no surfaceless EGL display";
+    return;
+  }
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(display, &major, &minor)) {
+    error_ = fmt::format("eglInitialize failed (0x{:x})", eglGetError());
+    return;
+  }
+  display_ = display;
+#if defined(HEIST_GLES)
+  const EGLenum api = EGL_OPENGL_ES_API;
+  const EGLint renderable = EGL_OPENGL_ES3_BIT;
+  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+#else
+  const EGLenum api = EGL_OPENGL_API;
+  const EGLint renderable = EGL_OPENGL_BIT;
+  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
+#endif
+  if (!eglBindAPI(api)) {
+    error_ = "eglBindAPI failed";
+    return;
+  }
+  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, renderable, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) {
+    error_ = "no EGL config for GL";
+    return;
+  }
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+  if (context == EGL_NO_CONTEXT) {
+    error_ = fmt::format("eglCreateContext failed (0x{:x})", eglGetError());
+    return;
+  }
+  context_ = context;
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    error_ = fmt::format("eglMakeCurrent failed (0x{:x})", eglGetError());
+    return;
+  }
+  valid_ = true;
+}
+
+OffscreenContext::~OffscreenContext() {
+  if (!display_) return;
+  auto display = static_cast<EGLDisplay>(display_);
+  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
+  eglTerminate(display);
+}
+
+}  // namespace heist
