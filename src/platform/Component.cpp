@@ -40,6 +40,8 @@ RoutineId Component::StartRoutine(Routine routine) {
 
 void Component::StopRoutine(RoutineId id) { ComponentDriver::StopRoutine(GetEngine(), *this, id); }
 
+bool Component::IsRunning(RoutineId id) const { return ComponentDriver::IsRunning(GetEngine(), id); }
+
 void Component::StopAllRoutines() {
   if (routineCount_ > 0) ComponentDriver::StopRoutinesOf(GetEngine(), *this);
 }

@@ -55,8 +55,9 @@ class Component : public Lifetime {
   // (this one if it has none). Starting on an owner that is not active in the scene runs nothing
   // and records a failure at the boundary. Returns an id that StopRoutine accepts.
   RoutineId StartRoutine(Routine routine);
-  void StopRoutine(RoutineId id);
-  void StopAllRoutines();
+  void StopRoutine(RoutineId id);  // any started routine, whichever component owns it
+  void StopAllRoutines();          // the routines this component owns
+  bool IsRunning(RoutineId id) const;  // false once it has ended or been stopped
 
   std::string TypeName() const { return DemangledTypeName(typeid(*this).name()); }
   std::uint64_t CreationOrder() const { return order_; }

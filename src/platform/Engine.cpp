@@ -277,11 +277,20 @@ void ComponentDriver::StopRoutinesOf(Engine& e, Component& c) {
   }
 }
 
-void ComponentDriver::StopRoutine(Engine& e, Component&, RoutineId id) {
+RoutineEntry* ComponentDriver::FindRoutine(Engine& e, RoutineId id) {
   Impl& impl = *e.impl_;
   auto it = std::lower_bound(impl.routines.begin(), impl.routines.end(), id.Value(),
                              [](const std::unique_ptr<RoutineEntry>& r, std::uint64_t v) { return r->id < v; });
-  if (it != impl.routines.end() && (*it)->id == id.Value()) Stop(e, **it);
+  return (it != impl.routines.end() && (*it)->id == id.Value()) ? it->get() : nullptr;
+}
+
+void ComponentDriver::StopRoutine(Engine& e, Component&, RoutineId id) {
+  if (RoutineEntry* r = FindRoutine(e, id)) Stop(e, *r);
+}
+
+bool ComponentDriver::IsRunning(Engine& e, RoutineId id) {
+  const RoutineEntry* r = FindRoutine(e, id);
+  return r && r->handle && !r->stopRequested;
 }
 
 void ComponentDriver::ResumeRoutines(Engine& e, bool endOfFrame) {
@@ -500,7 +509,14 @@ Engine::~Engine() {
   ComponentDriver::ForgetCallable(*this);
   impl_->pendingStarts.clear();
   scene_.reset();
-  while (!services_.empty()) services_.pop_back();
+  // Newest first; each leaves the index before it goes, so a service's destructor never finds a
+  // dead one.
+  while (!services_.empty()) {
+    std::unique_ptr<EngineService> last = std::move(services_.back());
+    services_.pop_back();
+    serviceIndex_.erase(typeid(*last));
+    last.reset();
+  }
   serviceIndex_.clear();
   Guard(nullptr, nullptr, "Settings.Flush", [&] { settings_->Flush(); });
   settings_.reset();

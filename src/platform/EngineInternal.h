@@ -75,6 +75,8 @@ class ComponentDriver {
 
   static RoutineId StartRoutine(Engine& e, Component& starter, Routine routine);
   static void StopRoutine(Engine& e, Component& c, RoutineId id);
+  static bool IsRunning(Engine& e, RoutineId id);
+  static RoutineEntry* FindRoutine(Engine& e, RoutineId id);
   static void StopRoutinesOf(Engine& e, Component& c);
   static void ResumeRoutines(Engine& e, bool endOfFrame);
   static void Resume(Engine& e, RoutineEntry& r);

@@ -450,6 +450,9 @@ void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
   } else {
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     o.setFriction(0.5f);
+    // Asleep, static geometry is not tested against sleeping bodies again and again: their
+    // manifolds are kept as they were, so those pairs still report stay.
+    o.forceActivationState(ISLAND_SLEEPING);
   }
   const btTransform t = WorldRT(*rec.object) * rec.offset;
   o.setWorldTransform(t);
@@ -625,9 +628,10 @@ Vec3 PhysicsWorldImpl::VelocityOf(const btCollisionObject* o) const {
 }
 
 void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
-  std::vector<PairState> now;
+  // First the touching manifolds as small records, sorted by pair (the deepest first within a
+  // pair); then one full pair state per pair.
+  touches.clear();
   const int n = dispatcher.getNumManifolds();
-  now.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     int deepest = -1;
@@ -640,18 +644,33 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
       }
     }
     if (deepest < 0) continue;
+    const Owner w0 = OwnerOf(m->getBody0()), w1 = OwnerOf(m->getBody1());
+    if (w0.object == w1.object) continue;
+    const std::uint64_t o0 = w0.object->CreationOrder(), o1 = w1.object->CreationOrder();
+    touches.push_back({{std::min(o0, o1), std::max(o0, o1), w0.trigger || w1.trigger}, depth, i, deepest});
+  }
+  std::sort(touches.begin(), touches.end(), [](const TouchRec& x, const TouchRec& y) {
+    if (x.key != y.key) return x.key < y.key;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.manifold < y.manifold;
+  });
+
+  std::vector<PairState> now;
+  now.reserve(touches.size());
+  for (std::size_t t = 0; t < touches.size(); ++t) {
+    const TouchRec& touch = touches[t];
+    if (t > 0 && touches[t - 1].key == touch.key) continue;  // a shallower manifold of the same pair
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     const Owner w0 = OwnerOf(o0), w1 = OwnerOf(o1);
-    if (w0.object == w1.object) continue;
     const bool swap = w1.object->CreationOrder() < w0.object->CreationOrder();
-    const btManifoldPoint& pt = m->getContactPoint(deepest);
+    const btManifoldPoint& pt = m->getContactPoint(touch.point);
     PairState s;
-    s.key = {std::min(w0.object->CreationOrder(), w1.object->CreationOrder()),
-             std::max(w0.object->CreationOrder(), w1.object->CreationOrder()), w0.trigger || w1.trigger};
+    s.key = touch.key;
     s.a = swap ? w1.object : w0.object;
     s.b = swap ? w0.object : w1.object;
-    s.depth = depth;
+    s.depth = touch.depth;
     if (s.key.trigger) {
       const btCollisionObject* volume = w0.trigger ? o0 : o1;
       s.point = ToVec(volume->getWorldTransform().getOrigin());
@@ -665,13 +684,6 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     s.relativeVelocity = swap ? v1 - v0 : v0 - v1;
     now.push_back(std::move(s));
   }
-  std::stable_sort(now.begin(), now.end(), [](const PairState& x, const PairState& y) {
-    if (x.key != y.key) return x.key < y.key;
-    return x.depth < y.depth;
-  });
-  now.erase(std::unique(now.begin(), now.end(),
-                        [](const PairState& x, const PairState& y) { return x.key == y.key; }),
-            now.end());
 
   auto emit = [&out](const PairState& s, ContactKind kind) {
     out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});

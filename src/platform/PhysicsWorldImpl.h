@@ -80,6 +80,13 @@ struct PairState {
   float depth = 0.0f;  // the deepest point's distance (negative inside)
 };
 
+// A touching manifold of a step, before pairs are merged.
+struct TouchRec {
+  PairKey key;
+  float depth;
+  int manifold, point;
+};
+
 struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
@@ -133,6 +140,7 @@ struct PhysicsWorldImpl {
   bool writeOrderDirty = true;
   bool jointsDirty = false;
   std::vector<PairState> previous;  // last step's touching pairs, sorted by key
+  std::vector<TouchRec> touches;    // scratch of GatherContacts
 };
 
 // Bullet <-> glm.

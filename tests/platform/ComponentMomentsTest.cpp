@@ -77,6 +77,23 @@ TEST_F(ComponentMoments, ActivationAndDeactivationOfAnAncestorRunTheSubtreeInsid
   EXPECT_FALSE(Matching(".Frame").empty());
 }
 
+TEST_F(ComponentMoments, ADisabledComponentIsCreatedButStartsOnlyOnceEnabledAndActive) {
+  RecordingComponent *off = nullptr, *waits = nullptr;
+  Build([&](Scene& s) {
+    off = &Record(s.CreateObject("Off"));
+    off->SetEnabled(false);  // while building: nothing runs yet
+    waits = &Record(s.CreateObject("Waits"));
+  });
+  waits->Object().SetActive(false);  // deactivated before its scene start could run
+  RunFrames(2);
+  EXPECT_EQ(Take(), (Moments{"Off.Created", "Waits.Created", "Waits.Enabled", "Waits.Disabled"}));
+  off->SetEnabled(true);
+  waits->Object().SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Moments{"Off.Enabled", "Waits.Enabled", "Off.SceneStart", "Waits.SceneStart", "Off.PhysicsStep",
+                             "Waits.PhysicsStep", "Off.Frame", "Waits.Frame", "Off.LateFrame", "Waits.LateFrame"}));
+}
+
 TEST_F(ComponentMoments, DisablingAComponentStopsItsCallbacksButNotItsRoutines) {
   RecordingComponent *first = nullptr, *second = nullptr;
   int ticks = 0;

@@ -182,7 +182,9 @@ TEST_F(Routines, StoppingEndsTheRoutineAndRunsItsLocalsDestructors) {
     RunFrames(1);
     RoutineId id = w->StartRoutine(w->Count("r", 100));
     RunFrames(1);
+    EXPECT_TRUE(w->IsRunning(id));
     c.stop(*w, id);
+    EXPECT_FALSE(w->IsRunning(id));
     log.push_back("stopped");
     RunFrames(2);
     EXPECT_EQ(Take(), (Moments{"r.0", "r.1", "r.end", "stopped"}));

@@ -1,0 +1,194 @@
+// One physics step of a busy level: 6 characters running about (each with its pickup volume),
+// 300 items and 20 containers on a walled 40 x 40 floor. Once through our layer (sync, step,
+// write-back, contact diff), once with the same bodies in bare Bullet, for the layer's overhead.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Layers.h"
+#include "platform/PhysicsBody.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Scene.h"
+
+namespace {
+
+using namespace heist;
+
+constexpr int kCharacters = 6, kItems = 300, kContainers = 20, kWarmUp = 100;
+constexpr float kDt = 0.02f;
+
+// The level, as plain numbers both worlds are built from.
+struct Box {
+  Vec3 centre, size;
+};
+std::vector<Box> Walls() {
+  return {{{0, -0.1f, 0}, {40, 0.2f, 40}},  // the floor
+          {{0, 1, 20}, {40, 2, 0.4f}},
+          {{0, 1, -20}, {40, 2, 0.4f}},
+          {{20, 1, 0}, {0.4f, 2, 40}},
+          {{-20, 1, 0}, {0.4f, 2, 40}}};
+}
+Vec3 ItemAt(int i) { return {-15.0f + 1.5f * static_cast<float>(i % 20), 0.25f, -12.0f + 1.6f * static_cast<float>(i / 20)}; }
+Vec3 ContainerAt(int i) { return {-16.0f + 8.0f * static_cast<float>(i % 5), 0.5f, 16.0f - 8.0f * static_cast<float>(i / 5)}; }
+Vec3 CharacterAt(int i) { return {-10.0f + 4.0f * static_cast<float>(i), 1.0f, 0.0f}; }
+// Characters run in circles, so they stay inside and keep waking items up.
+Vec3 RunVelocity(int i, long step) {
+  const float a = 0.02f * static_cast<float>(step) + static_cast<float>(i);
+  return {4.0f * std::cos(a), 0.0f, 4.0f * std::sin(a)};
+}
+
+void BM_StepThroughOurLayer(benchmark::State& state) {
+  Engine engine(1);
+  std::vector<PhysicsBody*> characters;
+  engine.RegisterScene(0, [&](Scene& s) {
+    for (const Box& w : Walls()) {
+      SceneObject& o = s.CreateObject("Wall");
+      o.SetPosition(w.centre);
+      o.SetLayer(Layers::Wall);
+      o.AddComponent<BoxCollider>().size = w.size;
+    }
+    for (int i = 0; i < kContainers; ++i) {
+      SceneObject& o = s.CreateObject("Container");
+      o.SetPosition(ContainerAt(i));
+      o.SetLayer(Layers::CollectablesKeeper);
+      o.AddComponent<PhysicsBody>().IsKinematic(true);
+      o.AddComponent<BoxCollider>().size = Vec3(1);
+    }
+    for (int i = 0; i < kItems; ++i) {
+      SceneObject& o = s.CreateObject("Item");
+      o.SetPosition(ItemAt(i));
+      o.SetLayer(Layers::Collectable);
+      o.AddComponent<PhysicsBody>();
+      o.AddComponent<BoxCollider>().size = Vec3(0.5f);
+    }
+    for (int i = 0; i < kCharacters; ++i) {
+      SceneObject& o = s.CreateObject("Character");
+      o.SetPosition(CharacterAt(i));
+      o.SetLayer(Layers::Man);
+      auto& body = o.AddComponent<PhysicsBody>();
+      body.Mass(60);
+      body.AngularFactor(Vec3(0));
+      body.NeverSleep(true);
+      auto& capsule = o.AddComponent<CapsuleCollider>();
+      capsule.radius = 0.4f;
+      capsule.height = 2;
+      SceneObject& pickup = s.CreateObject("Pickup", &o);
+      pickup.SetLayer(Layers::Collector);
+      auto& volume = pickup.AddComponent<SphereCollider>();
+      volume.radius = 1.2f;
+      volume.isTrigger = true;
+      characters.push_back(&body);
+    }
+  });
+  engine.BootScene(0);
+  PhysicsWorld& world = engine.Service<PhysicsWorld>();
+  std::vector<ContactEvent> contacts;
+  long step = 0;
+  auto one = [&] {
+    for (int i = 0; i < kCharacters; ++i) characters[static_cast<std::size_t>(i)]->Velocity(RunVelocity(i, step));
+    contacts.clear();
+    world.PhysicsStep(kDt, contacts);
+    ++step;
+  };
+  for (int i = 0; i < kWarmUp; ++i) one();
+  std::size_t reported = 0;
+  for (auto _ : state) {
+    one();
+    reported += contacts.size();
+  }
+  state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / static_cast<double>(state.iterations()));
+}
+// The same number of steps for both, so both simulate the same stretch of play.
+BENCHMARK(BM_StepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_StepBareBullet(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(false);
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  auto group = [](int layer) { return static_cast<int>(1u << layer); };
+  auto mask = [](int layer) {
+    int m = 0;
+    for (int l = 0; l < Layers::Count; ++l)
+      if (LayersCollide(layer, l)) m |= static_cast<int>(1u << l);
+    return m;
+  };
+  auto add = [&](btCollisionShape* shape, Vec3 at, float mass, int layer, bool kinematic) -> btRigidBody* {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+    if (kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    btRigidBody* raw = body.get();
+    world.addRigidBody(raw, group(layer), mask(layer));
+    objects.push_back(std::move(body));
+    return raw;
+  };
+  for (const Box& w : Walls()) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shapes.back().get());
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(w.centre.x, w.centre.y, w.centre.z)));
+    o->forceActivationState(ISLAND_SLEEPING);  // as our layer does with static geometry
+    world.addCollisionObject(o.get(), group(Layers::Wall), mask(Layers::Wall));
+    objects.push_back(std::move(o));
+  }
+  for (int i = 0; i < kContainers; ++i) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    add(shapes.back().get(), ContainerAt(i), 0, Layers::CollectablesKeeper, true);
+  }
+  for (int i = 0; i < kItems; ++i) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f)));
+    add(shapes.back().get(), ItemAt(i), 1, Layers::Collectable, false);
+  }
+  std::vector<btRigidBody*> characters;
+  std::vector<btCollisionObject*> volumes;
+  for (int i = 0; i < kCharacters; ++i) {
+    shapes.push_back(std::make_unique<btCapsuleShape>(0.4f, 1.2f));
+    btRigidBody* c = add(shapes.back().get(), CharacterAt(i), 60, Layers::Man, false);
+    c->setAngularFactor(btVector3(0, 0, 0));
+    c->setActivationState(DISABLE_DEACTIVATION);
+    c->setFriction(0.5f);
+    characters.push_back(c);
+    shapes.push_back(std::make_unique<btSphereShape>(1.2f));
+    auto v = std::make_unique<btCollisionObject>();
+    v->setCollisionShape(shapes.back().get());
+    v->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    v->setActivationState(DISABLE_DEACTIVATION);
+    v->setWorldTransform(c->getWorldTransform());
+    world.addCollisionObject(v.get(), group(Layers::Collector), mask(Layers::Collector));
+    volumes.push_back(v.get());
+    objects.push_back(std::move(v));
+  }
+  long step = 0;
+  auto one = [&] {
+    for (int i = 0; i < kCharacters; ++i) {
+      const Vec3 v = RunVelocity(i, step);
+      characters[static_cast<std::size_t>(i)]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+      volumes[static_cast<std::size_t>(i)]->setWorldTransform(characters[static_cast<std::size_t>(i)]->getWorldTransform());
+    }
+    world.stepSimulation(kDt, 0, kDt);
+    ++step;
+  };
+  for (int i = 0; i < kWarmUp; ++i) one();
+  for (auto _ : state) one();
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_StepBareBullet)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
