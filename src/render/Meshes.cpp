@@ -13,7 +13,7 @@ constexpr int kRings = 8;   // pole to pole on a sphere
 void Triangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c) {
   Vec3 n = glm::cross(b - a, c - a);
   const float len = glm::length(n);
-  if (len <= 1e-12f) return;  // degenerate at a pole
+  if (len <= 1e-9f) return;  // degenerate at a pole
   n /= len;
   m.vertices.push_back({a, n});
   m.vertices.push_back({b, n});
@@ -81,7 +81,8 @@ void BuildRounded(MeshData& m, float stretch) {
   for (int k = 0; k <= kRings; ++k) {
     const float t = std::numbers::pi_v<float> * static_cast<float>(k) / kRings;  // 0 at the bottom
     const float y = -std::cos(t) * 0.5f + (k < half ? -stretch : k > half ? stretch : 0.0f);
-    profile.push_back({std::sin(t) * 0.5f, y});
+    const float radius = (k == 0 || k == kRings) ? 0.0f : std::sin(t) * 0.5f;  // poles exactly closed
+    profile.push_back({radius, y});
     if (k == half && stretch > 0) {
       profile.back().y = -stretch;
       profile.push_back({0.5f, stretch});

@@ -34,7 +34,8 @@ OffscreenContext::OffscreenContext() {
     error_ = "eglBindAPI failed";
     return;
   }
-  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, renderable, EGL_NONE};
+  // A surfaceless display has no window configs; ask for none of any kind.
+  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, renderable, EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) {
