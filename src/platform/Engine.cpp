@@ -344,9 +344,10 @@ void ComponentDriver::CompactRoutines(Engine& e) {
 
 void ComponentDriver::Unlink(Engine& e, const std::vector<SceneObject*>& objects) {
   Impl& impl = *e.impl_;
+  // By index: a routine's locals' destructors may add components or start routines.
   for (SceneObject* o : objects)
-    for (auto& c : o->components_)
-      if (c->routineCount_ > 0) StopRoutinesOf(e, *c);
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (o->components_[i]->routineCount_ > 0) StopRoutinesOf(e, *o->components_[i]);
   auto freeing = [](Component* c) {
     if (!c->object_->freeing_) return false;
     c->listed_ = false;
@@ -504,7 +505,7 @@ Engine::~Engine() {
   Guard(nullptr, nullptr, "Settings.Flush", [&] { settings_->Flush(); });
   // Routines first (their frames may touch their components), then the scene and its components
   // (which may unregister from services), then the services.
-  for (auto& r : impl_->routines) ComponentDriver::Finish(*this, *r);
+  for (std::size_t i = 0; i < impl_->routines.size(); ++i) ComponentDriver::Finish(*this, *impl_->routines[i]);
   impl_->routines.clear();
   ComponentDriver::ForgetCallable(*this);
   impl_->pendingStarts.clear();

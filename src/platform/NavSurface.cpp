@@ -268,8 +268,11 @@ void NavWorld::MoveAgents(float dt) {
 }
 
 void NavWorld::SceneUnloading(Scene& scene) {
-  for (std::size_t i = impl_->agents.size(); i-- > 0;)
-    if (&impl_->agents[i]->GetScene() == &scene) impl_->Remove(*impl_->agents[i]);
+  for (std::size_t i = impl_->agents.size(); i-- > 0;) {
+    const SceneObject* root = &impl_->agents[i]->Object();
+    while (root->Parent()) root = root->Parent();
+    if (&impl_->agents[i]->GetScene() == &scene && !root->SurvivesLoads()) impl_->Remove(*impl_->agents[i]);
+  }
   impl_->Clear();  // the surface was that scene's
 }
 

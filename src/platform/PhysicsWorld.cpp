@@ -254,8 +254,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
   if (rec->inWorld) RemoveStandalone(*rec);
   if (BodyRec* b = rec->body; b && !rec->Trigger()) {
     std::erase(b->solids, rec);
-    // Rebuilt at once: the body must not keep a shape that is about to be freed.
-    if (b->rb) BuildBody(*b);
+    DropShape(*b);
   }
   collider.slot_ = nullptr;
   std::erase_if(colliders, [rec](const auto& c) { return c.get() == rec; });
@@ -267,7 +266,7 @@ void PhysicsWorldImpl::ColliderChanged(Collider& collider) {
   if (rec->inWorld) RemoveStandalone(*rec);
   if (BodyRec* b = rec->body; b && !rec->Trigger()) {
     std::erase(b->solids, rec);
-    if (b->rb) BuildBody(*b);
+    DropShape(*b);
   }
   rec->shape.reset();
   rec->body = nullptr;
@@ -302,6 +301,19 @@ void PhysicsWorldImpl::JointChanged(Joint& joint) {
   rec->own = rec->connected = nullptr;
   rec->dirty = true;
   jointsDirty = true;
+}
+
+void PhysicsWorldImpl::DropShape(BodyRec& rec) {
+  // The body must not keep a shape that is about to be freed, and this may run while objects are
+  // being freed: no transform is read here. The body is rebuilt and returns before the next step.
+  if (rec.rb) {
+    DetachJointsOf(rec);
+    if (rec.inWorld) RemoveBodyFromWorld(rec);
+    rec.rb->setCollisionShape(&rec.empty);
+    rec.compound.reset();
+  }
+  rec.shapeDirty = true;
+  topologyDirty = true;
 }
 
 void PhysicsWorldImpl::DetachJointsOf(BodyRec& rec) {
@@ -431,6 +443,7 @@ void PhysicsWorldImpl::BuildBody(BodyRec& rec) {
   AddBodyToWorld(rec);
   rec.shapeDirty = false;
   writeOrderDirty = true;
+  jointsDirty = true;
 }
 
 void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
@@ -471,6 +484,7 @@ void PhysicsWorldImpl::RemoveStandalone(ColliderRec& rec) {
 void PhysicsWorldImpl::Resolve() {
   if (!topologyDirty) return;
   topologyDirty = false;
+  // Every collider whose attachment may have changed has resolved == false.
   for (auto& cp : colliders) {
     ColliderRec& rec = *cp;
     if (rec.resolved) continue;
@@ -744,17 +758,26 @@ void PhysicsWorldImpl::Step(float dt, std::vector<ContactEvent>& out) {
     if (SceneObject* o = f.Get()) o->SetActive(false);
 }
 
+namespace {
+// Objects of the unloading scene that do not move over to the next one.
+bool Leaving(const SceneObject& o, const Scene& scene) {
+  const SceneObject* root = &o;
+  while (root->Parent()) root = root->Parent();
+  return &o.GetScene() == &scene && !root->SurvivesLoads();
+}
+}  // namespace
+
 void PhysicsWorldImpl::RemoveScene(const Scene& scene) {
   for (std::size_t i = joints.size(); i-- > 0;)
-    if (&joints[i]->joint->GetScene() == &scene) RemoveJoint(*joints[i]->joint);
+    if (Leaving(joints[i]->joint->Object(), scene)) RemoveJoint(*joints[i]->joint);
   for (std::size_t i = bodies.size(); i-- > 0;)
-    if (&bodies[i]->object->GetScene() == &scene) RemoveBody(*bodies[i]->component);
+    if (Leaving(*bodies[i]->object, scene)) RemoveBody(*bodies[i]->component);
   for (std::size_t i = colliders.size(); i-- > 0;)
-    if (&colliders[i]->object->GetScene() == &scene) RemoveCollider(*colliders[i]->collider);
+    if (Leaving(*colliders[i]->object, scene)) RemoveCollider(*colliders[i]->collider);
   std::erase_if(previous, [&scene](const PairState& s) {
     const SceneObject* a = s.a.Get();
     const SceneObject* b = s.b.Get();
-    return !a || !b || &a->GetScene() == &scene || &b->GetScene() == &scene;
+    return !a || !b || Leaving(*a, scene) || Leaving(*b, scene);
   });
 }
 

@@ -116,6 +116,7 @@ struct PhysicsWorldImpl {
   void RemoveBodyFromWorld(BodyRec& rec);
   void AddStandalone(ColliderRec& rec);
   void RemoveStandalone(ColliderRec& rec);
+  void DropShape(BodyRec& rec);
   void DetachJointsOf(BodyRec& rec);
   void UpdateJoints();
   void PushTransforms();

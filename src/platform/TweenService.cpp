@@ -167,7 +167,7 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetEase(std::string_view name) { return SetEase(EaseFromName(name)); }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (!state_ || state_->moved || !state_->Active()) return *this;
+  if (!state_ || state_->moved || !state_->Active() || !state_->TargetAlive()) return *this;
   state_->delay = ToTicks(seconds);
   if (state_->delay > 0 && state_->appliedAtOnce) {
     // It jumped to its end on creation; with a delay it waits at its start like any other.

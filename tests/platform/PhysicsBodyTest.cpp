@@ -284,6 +284,55 @@ TEST_F(PhysicsBodies, ADestroyedObjectLeavesTheWorldAndItsContactsStop) {
   for (const auto& e : floorLog->entries) EXPECT_NE(e.kind, Kind::CollisionStay);
 }
 
+TEST_F(PhysicsBodies, ChildCollidersJoinAndLeaveTheirBodysShape) {
+  SceneObject *body = nullptr, *foot = nullptr;
+  Build([&](Scene& s) {
+    Floor(s);
+    body = &DynamicBox(s, "Body", {0, 2, 0}, Vec3(0.5f), Layers::Default);
+    body->GetComponent<PhysicsBody>()->AngularFactor(Vec3(0.0f));
+    foot = &s.CreateObject("Foot", body);
+    foot->SetLocalPosition({0, -0.5f, 0});
+    foot->AddComponent<BoxCollider>().size = Vec3(0.4f);
+  });
+  RunSteps(100);
+  EXPECT_NEAR(body->Position().y, 0.7f, 0.03f);  // standing on its foot
+  foot->SetActive(false);
+  RunSteps(100);
+  EXPECT_NEAR(body->Position().y, 0.25f, 0.03f);  // on its own box
+  body->SetPosition({0, 2, 0});
+  foot->SetActive(true);
+  RunSteps(100);
+  EXPECT_NEAR(body->Position().y, 0.7f, 0.03f);  // the foot is back
+}
+
+TEST_F(PhysicsBodies, ASceneLoadTakesTheOldBodiesOutAndBringsTheNewOnesAndSurvivorsOn) {
+  SceneObject *survivor = nullptr, *fresh = nullptr;
+  engine->RegisterScene(1, [&](Scene& s) {
+    Floor(s, {0, -5, 0});
+    fresh = &DynamicBox(s, "Fresh", {0, -4, 0});
+  });
+  Build([&](Scene& s) {
+    Floor(s);
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& crate = DynamicBox(s, "Crate", {2.0f * static_cast<float>(i), 1, 0}, Vec3(0.5f));
+      SceneObject& lid = s.CreateObject("Lid", &crate);  // a compound, freed child after parent
+      lid.SetLocalPosition({0, 0.3f, 0});
+      lid.AddComponent<BoxCollider>().size = {0.5f, 0.1f, 0.5f};
+    }
+    survivor = &DynamicBox(s, "Survivor", {8, 3, 0});
+    survivor->GetComponent<PhysicsBody>()->UseGravity(false);
+    survivor->SurviveLoads();
+  });
+  RunSteps(20);
+  EXPECT_EQ(World().BodyCount(), 4);
+  survivor->GetComponent<PhysicsBody>()->Velocity({0, 0, 1});
+  engine->LoadScene(1);
+  RunSteps(60);
+  EXPECT_EQ(World().BodyCount(), 2);
+  EXPECT_NEAR(fresh->Position().y, -4.75f, 0.03f);
+  EXPECT_GT(survivor->Position().z, 1.0f);  // still simulated, velocity kept
+}
+
 // Positions of a pile of bodies after some steps, as raw bits.
 std::vector<float> RunPile(std::uint64_t seed) {
   Engine engine(seed);

@@ -1,0 +1,43 @@
+#pragma once
+// The characters: the player's and five bots, in the roster's authored order (the player first,
+// so the first level, which seats two, is the player against the first bot). A bot is named by
+// its colour, which its body wears and the leaderboards tint its row with.
+#include <array>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Material.h"
+#include "platform/Math.h"
+
+namespace heist {
+class Collector;
+class GameManager;
+class Scene;
+class SceneObject;
+}  // namespace heist
+
+namespace heist::content {
+
+struct Palette;
+
+struct CharacterSpec {
+  const char* name;
+  Color body;
+  float speed;  // units per second
+  Vec3 spawn;   // on the hub's floor
+  float yawDeg;
+};
+
+inline constexpr int kPocketCount = 12;
+inline constexpr int kPocketsDevider = 5;    // item points per pocket, every character
+inline constexpr float kPlayerSpeed = 6.5f;  // units per second at full deflection
+inline constexpr float kStepSeconds = 0.02f;
+
+// The roster in authored order: "Player" first.
+const std::array<CharacterSpec, 6>& Roster();
+
+// Builds one character under `parent`; `gm` is the round manager the bot's agent answers to.
+Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CharacterSpec& spec, bool player,
+                          Ref<GameManager> gm);
+
+}  // namespace heist::content
