@@ -49,7 +49,8 @@ class Routine {
     bool done = false;
 
     promise_type() = default;
-    // Member coroutines receive *this first: that component owns the routine.
+    // Member coroutines receive *this first: that component owns the routine. A free function
+    // whose first parameter is a component belongs to that component the same way.
     template <class First, class... Rest>
     explicit promise_type(First& first, Rest&...) {
       if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<First>>)

@@ -80,6 +80,30 @@ TEST_F(Engines, TheSceneIsFreedBeforeTheServicesAndSettingsFlushEveryFrame) {
   EXPECT_TRUE(sawAlive);
 }
 
+TEST_F(Engines, TheSameSeedReplaysTheSameRun) {
+  // Objects spawn, die and draw numbers at random; two runs from one seed must match line by line.
+  auto run = [&]() {
+    engine.reset();
+    engine = std::make_unique<Engine>(kSeed);
+    Take();
+    Build([&](Scene& s) {
+      Record(s.CreateObject("Spawner")).then = [&](RecordingComponent& self, std::string_view m) {
+        if (m != "Frame") return;
+        Scene& scene = self.GetScene();
+        if (Random::Range(0, 3) == 0) Record(scene.CreateObject("Coin" + std::to_string(Random::Range(0, 100))));
+        auto coins = scene.Objects();
+        if (coins.size() > 3) coins[static_cast<std::size_t>(Random::Range(1, static_cast<int>(coins.size())))]->Destroy();
+        log.push_back(std::to_string(Random::Presentation().Range(0.0f, 1.0f)));
+      };
+    });
+    RunFrames(200);
+    return Take();
+  };
+  const Moments first = run();
+  EXPECT_EQ(run(), first);
+  EXPECT_GT(first.size(), 1000u);
+}
+
 TEST_F(Engines, RunningAFrameInsideAFrameIsAFailureNotARecursion) {
   Build([&](Scene& s) {
     Record(s.CreateObject("C")).then = [&](RecordingComponent&, std::string_view m) {

@@ -1,0 +1,393 @@
+#include "content/Screens.h"
+
+#include <string>
+#include <vector>
+
+#include "analytics/RewardAd.h"
+#include "flow/Communicator.h"
+#include "flow/GameManager.h"
+#include "flow/SceneTransition.h"
+#include "platform/AnimationGraph.h"
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Color.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/RectPlacement.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "ui/Announcer.h"
+#include "ui/CheatMenu.h"
+#include "ui/CheatMenuImage.h"
+#include "ui/Coin.h"
+#include "ui/CoinsSpawner.h"
+#include "ui/InGameScreen.h"
+#include "ui/LeaderBoard.h"
+#include "ui/LeaderBoardItem.h"
+#include "ui/LoadingOverlay.h"
+#include "ui/LoseScreen.h"
+#include "ui/LoseScreenTimer.h"
+#include "ui/Money.h"
+#include "ui/ProgressBar.h"
+#include "ui/SmallLeaderboard.h"
+#include "ui/SmallLeaderBoardItem.h"
+#include "ui/TapToStart.h"
+#include "ui/UIManager.h"
+#include "ui/WinScreen.h"
+
+namespace heist {
+
+namespace {
+
+// Type sizes, in canvas units (the canvas is 5.4 by 9.6 units: 200 pixels a unit on a 1080 by
+// 1920 phone).
+constexpr float kTitle = 0.62f;
+constexpr float kHeading = 0.46f;
+constexpr float kBody = 0.34f;
+constexpr float kSmall = 0.26f;
+
+constexpr Color kPanel{0.09f, 0.11f, 0.2f, 0.86f};
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kGold{1.0f, 0.82f, 0.16f, 1.0f};
+constexpr Color kGreen{0.3f, 0.8f, 0.35f, 1.0f};
+constexpr Color kGrey{0.55f, 0.58f, 0.66f, 1.0f};
+constexpr Color kRowBase{0.85f, 0.85f, 0.9f, 1.0f};
+
+// Anchor presets: where in the parent's rect a widget hangs.
+struct Anchor {
+  Vec2 min, max, pivot;
+};
+constexpr Anchor kCenter{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+constexpr Anchor kTop{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}};
+constexpr Anchor kBottom{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
+constexpr Anchor kTopLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
+constexpr Anchor kTopRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
+constexpr Anchor kStretch{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}};
+
+SceneObject& Place(Scene& s, const char* name, SceneObject& parent, Anchor a, Vec2 size, Vec2 at) {
+  SceneObject& o = s.CreateObject(name, &parent);
+  RectPlacement& r = o.AddComponent<RectPlacement>();
+  r.anchorMin = a.min;
+  r.anchorMax = a.max;
+  r.pivot = a.pivot;
+  r.sizeDelta = size;
+  r.AnchoredPosition(at);
+  return o;
+}
+
+Image& Box(Scene& s, const char* name, SceneObject& parent, Anchor a, Vec2 size, Vec2 at, Color c,
+           const char* sprite = "") {
+  Image& img = Place(s, name, parent, a, size, at).AddComponent<Image>();
+  img.SetColor(c);
+  img.sprite = sprite;
+  img.raycastTarget = false;
+  return img;
+}
+
+Label& Text(Scene& s, const char* name, SceneObject& parent, Anchor a, Vec2 at, std::string text, float size,
+            Color c = kWhite, TextAlign align = TextAlign::Center) {
+  // A label is drawn centred on its object's position vertically, and from it by its alignment.
+  a.pivot = {align == TextAlign::Left ? 0.0f : align == TextAlign::Right ? 1.0f : 0.5f, 0.5f};
+  Label& l = Place(s, name, parent, a, {4.0f, size * 1.3f}, at).AddComponent<Label>(std::move(text));
+  l.FontSize(size);
+  l.SetColor(c);
+  l.Alignment(align);
+  return l;
+}
+
+Button& MakeButton(Scene& s, const char* name, SceneObject& parent, Anchor a, Vec2 size, Vec2 at, std::string caption,
+                   Color c) {
+  Image& face = Box(s, name, parent, a, size, at, c, "rounded");
+  face.raycastTarget = true;
+  Text(s, "Caption", face.Object(), kCenter, {0.0f, 0.0f}, std::move(caption), kBody);
+  return face.Object().AddComponent<Button>();
+}
+
+// A full-screen screen object, hidden until the UI manager shows it.
+SceneObject& Screen(Scene& s, const char* name, SceneObject& parent, bool shown = false) {
+  SceneObject& o = Place(s, name, parent, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  o.SetActive(shown);
+  return o;
+}
+
+WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameManager& gm) {
+  SceneObject& root = Screen(s, name, parent);
+  Box(s, "Backdrop", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
+  WinScreen& w = root.AddComponent<WinScreen>();
+  w.GM_ = gm;
+  Label& title = Text(s, "Title", root, kTop, {0.0f, -0.6f}, "YOU WIN!", kTitle, kGold);
+  w._level = Text(s, "Level", root, kTop, {0.0f, -1.35f}, "LEVEL 1", kHeading);
+  Box(s, "RewardCoin", root, kTop, {0.6f, 0.6f}, {-0.6f, -2.0f}, kWhite, "coin");
+  w._reward = Text(s, "Reward", root, kTop, {0.35f, -2.0f}, "0", kTitle, kGold);
+  Button& claim = MakeButton(s, "ClaimButton", root, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
+  claim.AddListener([&w] { w.Claim(false); });
+  Button& noThanks = MakeButton(s, "NoThanksButton", root, kBottom, {2.4f, 0.55f}, {0.0f, 0.25f}, "NO THANKS", kGrey);
+  noThanks.AddListener([&w] { w.NoThanks(); });
+  w._buttonsToDisable = {claim, noThanks};
+  w._textToFade = {title};
+  return w;
+}
+
+SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, GameManager& gm,
+                             SceneTransition& transition, LoseScreen** made, LoseScreenTimer** timerMade) {
+  SceneObject& root = Screen(s, name, parent);
+  Box(s, "Backdrop", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
+  LoseScreen& l = root.AddComponent<LoseScreen>();
+  l.GM_ = gm;
+  Text(s, "Title", root, kTop, {0.0f, -0.6f}, "TRY AGAIN", kTitle, kWhite);
+  l._currentLevel = Text(s, "Level", root, kTop, {0.0f, -1.35f}, "LEVEL 1", kHeading);
+
+  SceneObject& countDown = Place(s, "CountDown", root, kTop, {1.1f, 1.1f}, {0.0f, -1.75f});
+  Image& ring = Box(s, "Ring", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
+  Image& circle = Box(s, "Circle", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, kGold, "circle");
+  circle.type = ImageType::Filled;
+  circle.fillMethod = FillMethod::Radial360;
+  (void)ring;
+  LoseScreenTimer& timer = countDown.AddComponent<LoseScreenTimer>();
+  timer._countDownCircle = circle;
+  timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading);
+  timer._sceneTransition = transition;
+
+  Button& claim = MakeButton(s, "ClaimButton", root, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
+  claim.AddListener([&l] { l.Claim(); });
+  l._button = claim.Object();
+  if (made) *made = &l;
+  if (timerMade) *timerMade = &timer;
+  return root;
+}
+
+void BuildRows(Scene& s, SceneObject& board, SmallLeaderboard& small) {
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "Row" + std::to_string(i + 1);
+    Image& bg = Box(s, name.c_str(), board, kTopLeft, {1.9f, 0.36f}, {0.1f, -0.42f * static_cast<float>(i)}, kRowBase, "rounded");
+    SceneObject& row = bg.Object();
+    row.AddComponent<CanvasGroup>();
+    SmallLeaderBoardItem& item = row.AddComponent<SmallLeaderBoardItem>();
+    item._image = bg;
+    Text(s, "Place", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.08f, 0.0f}, std::to_string(i + 1), kSmall,
+         kBlack, TextAlign::Left);
+    item._name = Text(s, "Name", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.38f, 0.0f}, "", kSmall, kBlack,
+                      TextAlign::Left);
+    row.SetActive(false);
+    small._items.emplace_back(item);
+  }
+}
+
+void BuildFinalRows(Scene& s, SceneObject& board, LeaderBoard& final) {
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "Row" + std::to_string(i + 1);
+    Image& bg = Box(s, name.c_str(), board, kTop, {4.4f, 0.55f}, {0.0f, -0.1f - 0.6f * static_cast<float>(i)}, kRowBase, "rounded");
+    SceneObject& row = bg.Object();
+    LeaderBoardItem& item = row.AddComponent<LeaderBoardItem>();
+    item._image = bg;
+    SceneObject& glowObj = Place(s, "GlowHolder", row, kCenter, {0.0f, 0.0f}, {0.0f, 0.0f});
+    Image& glow = Box(s, "Glow", glowObj, kCenter, {4.8f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.95f, 0.5f, 0.45f}, "glow");
+    glowObj.SetActive(false);
+    item._glowObj = glowObj;
+    item._glow = glow.Object();
+    Label& simple = Text(s, "Place", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.15f, 0.0f},
+                         std::to_string(i + 1), kBody, kBlack, TextAlign::Left);
+    item._playerPlaceSimple = simple.Object();
+    Image& star = Box(s, "NicePlace", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.5f, 0.5f}, {0.05f, 0.0f}, kGold, "star");
+    Text(s, "Number", star.Object(), kCenter, {0.0f, 0.0f}, std::to_string(i + 1), kSmall, kBlack);
+    star.Object().SetActive(false);
+    item._nicePlace = star.Object();
+    item._playerName = Text(s, "Name", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.7f, 0.0f}, "", kBody,
+                            kBlack, TextAlign::Left);
+    item._score = Text(s, "Score", row, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, 0.0f}, "0", kBody, kBlack,
+                       TextAlign::Right);
+    row.SetActive(false);
+    final._items.emplace_back(item);
+  }
+}
+
+}  // namespace
+
+Template CoinTemplate() {
+  return Template("Coin", [](SceneObject& root) {
+    RectPlacement& r = root.AddComponent<RectPlacement>();
+    r.sizeDelta = {0.42f, 0.42f};
+    Image& img = root.AddComponent<Image>();
+    img.sprite = "coin";
+    img.raycastTarget = false;
+    root.AddComponent<Coin>();
+  });
+}
+
+Screens BuildScreens(Scene& s, GameManager& gm) {
+  Screens out;
+
+  // The hub, with the level, so it and its listeners end together.
+  out.hub = s.CreateObject("Communicator").AddComponent<Communicator>();
+  out.rewardAd = s.CreateObject("RewardAd").AddComponent<RewardAd>();
+
+  SceneObject& canvasObj = s.CreateObject("Interface");
+  canvasObj.SetLayer(5);
+  out.canvas = canvasObj.AddComponent<Canvas>();
+
+  // ---- the joystick overlay and the in-game HUD pieces the round manager drives ----
+  SceneObject& joy = Screen(s, "JoyCanvas", canvasObj);
+  Box(s, "JoystickBase", joy, kBottom, {1.8f, 1.8f}, {0.0f, 0.8f}, {1.0f, 1.0f, 1.0f, 0.18f}, "circle");
+  Box(s, "JoystickKnob", joy, kBottom, {0.8f, 0.8f}, {0.0f, 1.3f}, {1.0f, 1.0f, 1.0f, 0.45f}, "circle");
+  gm.joyCanvas = joy;
+
+  // ---- the loading overlay (drawn above everything: its own canvas) ----
+  SceneObject& overlayCanvas = s.CreateObject("OverlayCanvas");
+  overlayCanvas.SetLayer(5);
+  overlayCanvas.AddComponent<Canvas>().sortingOrder = 100;
+  SceneObject& overlay = Place(s, "LoadingOverlay", overlayCanvas, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  Image& overlayImage = overlay.AddComponent<Image>();
+  overlayImage.SetColor({0.07f, 0.08f, 0.16f, 1.0f});
+  Text(s, "Caption", overlay, kCenter, {0.0f, 0.0f}, "POCKET HEIST", kTitle, kGold);
+  AnimationGraph& anim = overlay.AddComponent<AnimationGraph>();
+  SceneTransition& transition = overlay.AddComponent<SceneTransition>();
+  transition.GM_ = gm;
+  transition._anim = anim;
+  anim.clips.push_back({"Cover", 0.5f, "loadingStart", [t = Ref<SceneTransition>(transition)] { t->ReloadScene(); }});
+  anim.clips.push_back({"Uncover", 0.5f, "loadingEnd", {}});
+  LoadingOverlay& fader = overlay.AddComponent<LoadingOverlay>();
+  fader._anim = anim;
+  fader._image = overlayImage;
+  SceneObject& confetti = Place(s, "Confetti", canvasObj, kTop, {5.4f, 3.0f}, {0.0f, 0.0f});
+  Image& confettiImage = confetti.AddComponent<Image>();
+  confettiImage.sprite = "confetti";
+  confettiImage.raycastTarget = false;
+  confetti.SetActive(false);
+  transition._confetti = confetti;
+  out.sceneTransition = transition;
+
+  // ---- the switchboard and its screens ----
+  SceneObject& uiObj = Place(s, "UIManager", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  UIManager& ui = uiObj.AddComponent<UIManager>();
+  ui.GM_ = gm;
+  out.uiManager = ui;
+
+  // Start prompt: the level about to be played, and a tap anywhere.
+  SceneObject& tapObj = Screen(s, "TapToStart", uiObj, true);
+  TapToStart& tap = tapObj.AddComponent<TapToStart>();
+  tap.GM_ = gm;
+  tap._levelNumber = Text(s, "LevelNumber", tapObj, kTop, {0.0f, -1.6f}, "LEVEL 1", kTitle, kGold);
+  Text(s, "Hint", tapObj, kBottom, {0.0f, 2.2f}, "TAP TO START", kHeading);
+  out.tapToStart = tap;
+
+  // In-game screen: the timer and the level progress bar.
+  SceneObject& inGameObj = Screen(s, "InGameScreen", uiObj);
+  InGameScreen& inGame = inGameObj.AddComponent<InGameScreen>();
+  Image& timerBack = Box(s, "TimerBack", inGameObj, kTop, {1.4f, 0.6f}, {0.0f, -0.15f}, kPanel, "rounded");
+  gm.timerText = Text(s, "Timer", timerBack.Object(), kCenter, {0.0f, 0.0f}, "0", kHeading);
+  SceneObject& barObj = Place(s, "ProgressBar", inGameObj, kTop, {2.4f, 0.3f}, {0.0f, -0.95f});
+  Box(s, "Track", barObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
+  Image& fill = Box(s, "Fill", barObj, kStretch, {-0.08f, -0.08f}, {0.0f, 0.0f}, kGold, "rounded");
+  fill.type = ImageType::Filled;
+  fill.fillMethod = FillMethod::Horizontal;
+  ProgressBar& bar = barObj.AddComponent<ProgressBar>();
+  bar._progressBar = fill;
+  bar._fromLevel = Text(s, "From", barObj, {{0.0f, 0.5f}, {0.0f, 0.5f}, {1.0f, 0.5f}}, {-0.12f, 0.0f}, "1", kBody,
+                        kWhite, TextAlign::Right);
+  bar._toLevel = Text(s, "To", barObj, {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}}, {0.12f, 0.0f}, "2", kBody, kWhite,
+                      TextAlign::Left);
+  inGame.ProgressBar = bar;
+
+  // End screens and the level-progress panel shown with them (the rank display).
+  WinScreen& win = BuildWinScreen(s, "WinScreen", uiObj, gm);
+  WinScreen& adsWin = BuildWinScreen(s, "AdsWinScreen", uiObj, gm);
+  LoseScreen* lose = nullptr;
+  LoseScreenTimer* loseTimer = nullptr;
+  SceneObject& loseObj = BuildLoseScreen(s, "LoseScreen", uiObj, gm, transition, &lose, &loseTimer);
+  SceneObject& adsLoseObj = BuildLoseScreen(s, "AdsLoseScreen", uiObj, gm, transition, nullptr, nullptr);
+  ui._winScreen = win;
+  ui._adsWinScreen = adsWin;
+  ui._loseScreen = loseObj;
+  ui._adsLoseScreen = adsLoseObj;
+  out.winScreen = win;
+  out.loseScreen = lose;
+  out.loseScreenTimer = loseTimer;
+
+  SceneObject& progress = Place(s, "LevelProgress", uiObj, kTop, {4.6f, 0.95f}, {0.0f, -2.95f});
+  Box(s, "Back", progress, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
+  Text(s, "RankCaption", progress, kTop, {0.0f, -0.05f}, "RANK", kSmall, kGrey);
+  gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.2f, -0.1f}, "0",
+                        kHeading, kGold, TextAlign::Left);
+  gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, -0.1f}, "1",
+                     kHeading, kGold, TextAlign::Right);
+  SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {3.0f, 0.3f}, {0.0f, -0.1f});
+  Box(s, "Track", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.2f}, "rounded");
+  Image& rankFill = Box(s, "Fill", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kGreen, "rounded");
+  rankFill.type = ImageType::Filled;
+  gm.RangProgress = rankFill;
+  gm._rangProgressValueText = Text(s, "RangProgressText", rankBar, kCenter, {0.0f, 0.0f}, "0/20", kSmall);
+  progress.SetActive(false);
+  ui._levelProgress = progress;
+
+  // ---- both leaderboards ----
+  // Below the timer and the progress bar, down the left edge.
+  SceneObject& smallObj = Place(s, "SmallLeaderboard", canvasObj, kTopLeft, {2.1f, 2.6f}, {0.0f, -1.5f});
+  SmallLeaderboard& small = smallObj.AddComponent<SmallLeaderboard>();
+  BuildRows(s, smallObj, small);
+  out.smallLeaderboard = small;
+
+  // Rows park at world x = 5 before they slide in: the board clips to the reference column.
+  SceneObject& finalObj = Place(s, "LeaderBoard", canvasObj, kCenter, {5.4f, 3.8f}, {0.0f, -1.15f});
+  finalObj.GetComponent<RectPlacement>()->clipChildren = true;
+  LeaderBoard& final = finalObj.AddComponent<LeaderBoard>();
+  BuildFinalRows(s, finalObj, final);
+  out.leaderBoard = final;
+
+  // ---- the wallet and the coins ----
+  SceneObject& wallet = Place(s, "Wallet", canvasObj, kTopRight, {1.9f, 0.6f}, {-0.1f, -0.1f});
+  Box(s, "Back", wallet, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
+  Image& coinIcon = Box(s, "CoinIcon", wallet, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}}, {0.46f, 0.46f},
+                        {0.3f, 0.0f}, kWhite, "coin");
+  Money& money = wallet.AddComponent<Money>();
+  money._coinImage = coinIcon.Object();
+  money._moneyText = Text(s, "Amount", wallet, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.15f, 0.0f}, "0", kBody,
+                          kWhite, TextAlign::Right);
+  out.money = money;
+
+  SceneObject& spawnerObj = Place(s, "CoinsSpawner", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  SceneObject& coinStart = Place(s, "CoinStart", spawnerObj, kCenter, {0.1f, 0.1f}, {0.0f, 0.6f});
+  CoinsSpawner& spawner = spawnerObj.AddComponent<CoinsSpawner>();
+  spawner._coinPrefab = CoinTemplate();
+  spawner._coinStartPosition = coinStart;
+  spawner._mainCoin = coinIcon.Object();
+  spawner._sceneTransition = transition;
+  out.coinsSpawner = spawner;
+
+  // ---- the message window ----
+  SceneObject& announcerObj = Place(s, "Announcer", canvasObj, kCenter, {0.0f, 0.0f}, {0.0f, 0.0f});
+  Announcer& announcer = announcerObj.AddComponent<Announcer>();
+  Image& window = Box(s, "Window", announcerObj, kCenter, {4.4f, 1.6f}, {0.0f, 0.0f}, kPanel, "rounded");
+  announcer._announcerWindow = window.Object();
+  announcer._announcementText = Text(s, "Text", window.Object(), kCenter, {0.0f, 0.0f}, "", kBody);
+  window.Object().SetActive(false);
+
+  // ---- the cheat menu: ten quick taps on the top-left corner ----
+  SceneObject& cheatObj = s.CreateObject("CheatMenu", &canvasObj);
+  CheatMenu& cheat = cheatObj.AddComponent<CheatMenu>();
+  SceneObject& panel = Place(s, "CheatPanel", canvasObj, kCenter, {4.0f, 4.4f}, {0.0f, 0.0f});
+  Box(s, "Back", panel, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
+  Text(s, "Title", panel, kTop, {0.0f, -0.2f}, "CHEATS", kHeading, kGold);
+  Ref<GameManager> gmRef = gm;
+  MakeButton(s, "AddCoins", panel, kTop, {3.2f, 0.62f}, {0.0f, -0.9f}, "ADD 100 COINS", kGreen).AddListener([] {
+    Money::Instance()->Add(MoneyType::Real, 100, false);
+  });
+  MakeButton(s, "LevelUp", panel, kTop, {3.2f, 0.62f}, {0.0f, -1.65f}, "LEVEL +1", kGrey).AddListener([gmRef] {
+    gmRef->LVL(CheckedAdd(gmRef->LVL(), 1));  // played from the next load
+  });
+  MakeButton(s, "LevelDown", panel, kTop, {3.2f, 0.62f}, {0.0f, -2.4f}, "LEVEL -1", kGrey).AddListener([gmRef] {
+    if (gmRef->LVL() > 1) gmRef->LVL(gmRef->LVL() - 1);
+  });
+  MakeButton(s, "EndRound", panel, kTop, {3.2f, 0.62f}, {0.0f, -3.15f}, "END ROUND NOW", {0.85f, 0.3f, 0.3f, 1.0f})
+      .AddListener([gmRef] { gmRef->Timer(0.0f); });
+  panel.SetActive(false);
+  cheat.CheatMenuGO = panel;
+  out.cheatMenu = cheat;
+  Image& hidden = Box(s, "CheatMenuImage", canvasObj, kTopLeft, {0.7f, 0.7f}, {0.0f, 0.0f}, kClear);
+  hidden.raycastTarget = true;
+  hidden.Object().AddComponent<CheatMenuImage>()._cheatMenu = cheat;
+  out.cheatMenuImage = hidden.Object();
+
+  return out;
+}
+
+}  // namespace heist

@@ -1,0 +1,22 @@
+#include "flow/SceneTransition.h"
+
+#include "flow/GameManager.h"
+#include "platform/AnimationGraph.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+void SceneTransition::StartLoading() { _anim->SetTrigger("loadingStart"); }
+
+void SceneTransition::EndLoading() { _anim->SetTrigger("loadingEnd"); }
+
+void SceneTransition::ReloadScene() {
+  SceneLoad* load = GM_->asyncOperationLoad.get();
+  if (!load) throw MissingReference("asyncOperationLoad");
+  load->allowSceneActivation = true;
+}
+
+void SceneTransition::EndConfetti() { _confetti->SetActive(false); }
+
+}  // namespace heist

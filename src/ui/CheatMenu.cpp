@@ -1,0 +1,12 @@
+#include "ui/CheatMenu.h"
+
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+void CheatMenu::Activate() {
+  _active = !_active;
+  CheatMenuGO->SetActive(_active);
+}
+
+}  // namespace heist

@@ -1,0 +1,17 @@
+#include "ui/LoadingOverlay.h"
+
+#include "platform/AnimationGraph.h"
+#include "platform/Image.h"
+
+namespace heist {
+
+void LoadingOverlay::OnLateFrame() {
+  const float t = _anim->NormalizedTime();
+  float alpha = _image->Alpha();
+  if (_anim->CurrentClip() == coverClip) alpha = t;
+  else if (_anim->CurrentClip() == uncoverClip) alpha = 1.0f - t;
+  _image->Alpha(alpha);
+  _image->raycastTarget = alpha > 0.0f;
+}
+
+}  // namespace heist

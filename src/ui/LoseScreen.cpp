@@ -1,0 +1,21 @@
+#include "ui/LoseScreen.h"
+
+#include <string>
+
+#include "flow/GameManager.h"
+#include "platform/Label.h"
+#include "platform/SceneObject.h"
+#include "ui/CoinsSpawner.h"
+
+namespace heist {
+
+void LoseScreen::OnEnabled() { _currentLevel->Text("LEVEL " + std::to_string(CheckedSub(GM_->LVL(), 1))); }
+
+void LoseScreen::Claim() {
+  if (_claimed) return;
+  _claimed = true;
+  _button->SetActive(false);
+  CoinsSpawner::Instance()->SpawnCoinsFromWinScreen();
+}
+
+}  // namespace heist

@@ -1,0 +1,64 @@
+#include "ui/Money.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Failure.h"
+#include "platform/Label.h"
+#include "platform/Random.h"
+#include "platform/RunContext.h"
+#include "platform/SettingsStore.h"
+#include "platform/TweenService.h"
+#include "ui/CoinsSpawner.h"
+
+namespace heist {
+
+namespace {
+struct Statics {
+  Ref<Money> instance;
+};
+}  // namespace
+
+Ref<Money> Money::Instance() { return RunContext::Current().Get<Statics>().instance; }
+
+void Money::OnCreated() {
+  RunContext::Current().Get<Statics>().instance = this;
+  _moneyText->Text(std::to_string(RealAmount()));
+}
+
+int Money::RealAmount() const { return Settings().GetInt("money", 0); }
+
+void Money::RealAmount(int value) {
+  Settings().SetInt("money", value);
+  _moneyText->Text(std::to_string(RealAmount()));
+}
+
+void Money::Add(MoneyType moneyType, int amount, bool showAnimation) {
+  switch (moneyType) {
+    case MoneyType::Virtual:
+      _virtualAmount = CheckedAdd(_virtualAmount, amount);
+      return;
+    case MoneyType::Real:
+      if (showAnimation)
+        CoinsSpawner::Instance()->Spawn(amount, false);
+      else
+        RealAmount(CheckedAdd(RealAmount(), amount));
+      return;
+  }
+  throw OutOfRange("moneyType = " + std::to_string(static_cast<int>(moneyType)));
+}
+
+void Money::Blink() {
+  if (_isBlinking) return;
+  _isBlinking = true;
+  GetEngine()
+      .Service<TweenService>()
+      .PunchScale(*_coinImage, _blinkStrength, 0.1f, 1, 0.0f)
+      .OnComplete([this] { _isBlinking = false; });
+}
+
+void Money::TestAddMoney() { Add(MoneyType::Real, 5, true); }
+
+void Money::TestVirtualAddMoney() { _virtualAmount = CheckedAdd(_virtualAmount, Random::Range(5, 30)); }
+
+}  // namespace heist
