@@ -11,10 +11,8 @@
 
 namespace heist::gl {
 
-#if defined(HEIST_GLES)
-inline constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\n";
-#else
-inline constexpr const char* kShaderHeader = "#version 330 core\n";
-#endif
+// "#version 330 core" on desktop GL, "#version 300 es" with precision on OpenGL ES 3.0, chosen by
+// the context that is current.
+const char* ShaderHeader();
 
 }  // namespace heist::gl

@@ -7,7 +7,7 @@
 
 namespace heist {
 
-OffscreenContext::OffscreenContext() {
+OffscreenContext::OffscreenContext(Api api) {
   EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (display == EGL_NO_DISPLAY) {
     error_ = "no surfaceless EGL display";
@@ -19,18 +19,13 @@ OffscreenContext::OffscreenContext() {
     return;
   }
   display_ = display;
-#if defined(HEIST_GLES)
-  const EGLenum api = EGL_OPENGL_ES_API;
-  const EGLint renderable = EGL_OPENGL_ES3_BIT;
-  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-#else
-  const EGLenum api = EGL_OPENGL_API;
-  const EGLint renderable = EGL_OPENGL_BIT;
-  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                   EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                   EGL_NONE};
-#endif
-  if (!eglBindAPI(api)) {
+  const bool es = api == Api::GLES30;
+  const EGLint renderable = es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT;
+  const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  const EGLint glAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint* contextAttribs = es ? esAttribs : glAttribs;
+  if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
     error_ = "eglBindAPI failed";
     return;
   }

@@ -8,8 +8,10 @@ namespace heist {
 
 class OffscreenContext {
  public:
-  // Creates and makes current a context; on failure Valid() is false and Error() says why.
-  OffscreenContext();
+  enum class Api { DesktopGL33, GLES30 };
+  // Creates and makes current a context; on failure Valid() is false and Error() says why. The
+  // game uses desktop GL here; ES 3.0 is there to prove the renderer keeps to its subset.
+  explicit OffscreenContext(Api api = Api::DesktopGL33);
   ~OffscreenContext();
   OffscreenContext(const OffscreenContext&) = delete;
   OffscreenContext& operator=(const OffscreenContext&) = delete;

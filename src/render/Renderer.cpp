@@ -142,6 +142,8 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() = default;
 
+void Renderer::Finish() { glFinish(); }
+
 void Renderer::DrawNothing(Vec2 pixels) {
   stats_ = {};
   glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));

@@ -70,6 +70,9 @@ class Renderer {
   // Only clears: the baseline a frame's cost is measured against.
   void DrawNothing(Vec2 pixels);
 
+  // Waits until the GPU has finished every draw (for timing).
+  static void Finish();
+
   const DrawStats& Stats() const { return stats_; }
   FollowCamera& Camera() { return camera_; }
 

@@ -5,10 +5,17 @@
 #include "render/Gl.h"
 
 namespace heist {
+
+const char* gl::ShaderHeader() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const bool es = version && std::string(version).rfind("OpenGL ES", 0) == 0;
+  return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
 namespace {
 
 unsigned Compile(GLenum kind, const char* body, std::string& error) {
-  const std::string source = std::string(gl::kShaderHeader) + body;
+  const std::string source = std::string(gl::ShaderHeader()) + body;
   const char* text = source.c_str();
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &text, nullptr);

@@ -171,3 +171,34 @@ TEST_F(RendererTest, ASharedMaterialRecoloursEveryRenderer) {
 
 }  // namespace
 }  // namespace heist
+
+namespace heist {
+namespace {
+
+// The renderer keeps to OpenGL ES 3.0 (the browser build's WebGL2): on an ES context its shaders
+// build and it draws the same picture as on desktop GL.
+TEST(RendererOnGles, DrawsWhatDesktopGlDraws) {
+  auto shoot = [](OffscreenContext::Api api) {
+    OffscreenContext context(api);
+    EXPECT_TRUE(context.Valid()) << context.Error();
+    if (!context.Valid()) return Picture{};
+    Engine engine;
+    engine.RegisterScene(0, [](Scene& s) { BuildRenderScene(s); });
+    engine.BootScene(0);
+    engine.RunFrame();
+    Framebuffer target(480, 270);
+    target.Bind();
+    Renderer renderer;
+    EXPECT_TRUE(renderer.Valid()) << renderer.Error();
+    renderer.Draw(engine.CurrentScene(), {480, 270}, 0.0f);
+    return target.Read();
+  };
+  const Picture es = shoot(OffscreenContext::Api::GLES30);
+  const Picture desktop = shoot(OffscreenContext::Api::DesktopGL33);
+  ASSERT_EQ(es.rgba.size(), desktop.rgba.size());
+  EXPECT_GT(testing::CountHue(es, testing::kPlayerColor, 0, 0, es.width, es.height), 100);
+  EXPECT_LT(testing::CountDifferent(es, desktop, {}), es.width * es.height / 100);
+}
+
+}  // namespace
+}  // namespace heist
