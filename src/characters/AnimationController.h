@@ -10,6 +10,10 @@ class AnimationGraph;
 class AnimationController : public Component {
  public:
   Ref<AnimationGraph> animator;
+  // Ids of "speed", "inFight" and "isStealing", computed once for every controller.
+  static const int speedId;
+  static const int inFightID;
+  static const int isStealingID;
 
   void SetSpeed(float speed);        // float "speed"
   void PickUpAnimation();            // trigger "pickUp"

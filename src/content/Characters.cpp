@@ -11,6 +11,7 @@
 #include "characters/PartsControl.h"
 #include "characters/PlayerMovement.h"
 #include "characters/PlayerPockets.h"
+#include "content/Bindings.h"
 #include "content/Goods.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
@@ -177,7 +178,8 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const Chara
     move._speed = spec.speed / kStepSeconds;  // the movement scales by the step length
     move.playerCollector = &collector;
     move.stunEffect = &stun;
-    move.canMove = true;
+    move.canMove = false;  // stands on the start prompt; the first tap lets it run
+    root.AddComponent<MovementBinding>().movement = &move;
   } else {
     auto& agent = root.AddComponent<NavAgent>();
     agent.speed = spec.speed;

@@ -1,5 +1,6 @@
 #include "platform/AnimationGraph.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fmt/format.h>
 #include <map>
@@ -249,7 +250,8 @@ void AnimationGraph::Advance(Ticks scaled, std::int64_t frame) {
     const AnimationClip& clip = clips[static_cast<std::size_t>(clipIndex)];
     current_ = clipIndex;
     currentName_ = clip.name;
-    duration_ = clip.duration > 0 ? SecondsToTicks(clip.duration) : 0;
+    // Not a number counts as 0 and anything beyond a year as a year: the ticks cannot overflow.
+    duration_ = clip.duration > 0 ? SecondsToTicks(std::min(static_cast<double>(clip.duration), 365.0 * 24 * 3600)) : 0;
     elapsed_ = 0;
     finished_ = false;
     startedFrame_ = frame;

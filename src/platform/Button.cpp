@@ -25,6 +25,16 @@ bool Button::Click() {
   return true;
 }
 
+void PointerClickHandler::AddListener(std::function<void(const PointerEvent&)> listener) {
+  if (listener) listeners_.push_back(std::move(listener));
+}
+
+void PointerClickHandler::OnPointerClick(const PointerEvent& event) {
+  const auto now = listeners_;
+  for (const auto& listener : now)
+    GetEngine().Guard(&Object(), this, "PointerClickHandler", [&] { listener(event); });
+}
+
 bool DeliverClick(SceneObject& object, const PointerEvent& event) {
   if (!object.ActiveInScene() || object.IsDestroyed()) return false;
   std::vector<Component*> targets;

@@ -51,6 +51,18 @@ class Button : public Component, public PointerClickTarget {
 // Delivers a click at a screen point: HitTest, then the nearest object at or above the hit that
 // has enabled click targets gets OnPointerClick on each of them. Returns that object, or null.
 SceneObject* ClickAt(Scene& scene, Vec2 screenPixel, int pointerId = -1);
+// A click target that runs a list of callbacks, for objects that need no class of their own.
+class PointerClickHandler : public Component, public PointerClickTarget {
+ public:
+  // Listeners run in the order added, each at its own failure boundary.
+  void AddListener(std::function<void(const PointerEvent&)> listener);
+  void RemoveAllListeners() { listeners_.clear(); }
+  void OnPointerClick(const PointerEvent& event) override;
+
+ private:
+  std::vector<std::function<void(const PointerEvent&)>> listeners_;
+};
+
 // The object a click at the point would go to (the hit or its nearest ancestor with enabled click
 // targets), or null.
 SceneObject* ClickTargetAt(Scene& scene, Vec2 screenPixel);

@@ -8,7 +8,8 @@
 //       its own object; it follows its object (and so its parent) every step
 //
 // Sizes are in the object's local space and scale with the object's world scale. Fields are read
-// when the collider registers (on enable); after changing one at run time call Changed().
+// when the collider registers (on enable); after changing one at run time call Changed(). A body's
+// solid colliders touch others by the layer of the body's object; a trigger by its own object's.
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -35,7 +36,6 @@ class Collider : public Component {
   void OnDisabled() override;
 
  private:
-  friend class PhysicsWorld;
   friend struct PhysicsWorldImpl;
   void* slot_ = nullptr;  // the world's record while registered
 };

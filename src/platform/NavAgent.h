@@ -26,8 +26,8 @@ class NavAgent : public Component {
   float speed = 3.5f;             // top speed, units per second
   float acceleration = 8.0f;      // units per second squared
   float stoppingDistance = 0.0f;  // halts this close to the end of its path
-  float radius = 0.5f;            // the agent's footprint
-  float height = 2.0f;
+  float radius = 0.5f;            // the agent's footprint and height, as scene data; the surface
+  float height = 2.0f;            // itself keeps NavBuildSettings::agentRadius clear of walls
   bool updateRotation = true;     // face the direction of motion
 
   // ---- commands and state ----
@@ -43,8 +43,8 @@ class NavAgent : public Component {
   float RemainingDistance() const { return remaining_; }
   // The corners still ahead, the path's end last (empty without a path).
   const std::vector<Vec3>& Corners() const { return corners_; }
-  // Arrived: has a path whose remaining distance is within the stopping distance (plus a small
-  // tolerance for the surface's quantised heights).
+  // Arrived: has a path whose remaining (horizontal) distance is within the stopping distance plus
+  // 0.05; an arrived agent halts there.
   bool Arrived() const;
 
   // Engine side: one frame of steering (the navigation service calls it in MoveAgents).

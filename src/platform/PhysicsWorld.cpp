@@ -627,7 +627,11 @@ void PhysicsWorldImpl::WriteBack() {
                      [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
   }
   for (BodyRec* rec : writeOrder) {
-    if (!rec->inWorld || !rec->rb->isActive()) continue;
+    // Sleeping bodies do not move; the step that put one to sleep still moved it.
+    const bool awake = rec->rb->isActive();
+    const bool write = rec->inWorld && (awake || rec->awake);
+    rec->awake = awake;
+    if (!write) continue;
     const btTransform& t = rec->rb->getWorldTransform();
     rec->object->SetPosition(ToVec(t.getOrigin()));
     rec->object->SetRotation(ToQuat(t.getRotation()));

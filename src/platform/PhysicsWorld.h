@@ -33,7 +33,7 @@ namespace heist {
 struct PhysicsWorldImpl;
 
 // The layer matrix: whether objects on layers a and b touch (collide or trigger). Symmetric.
-// Layers outside 0..31 touch nothing.
+// Layers outside 0..31 touch nothing. The table, with the reasons, is in PhysicsWorld.cpp.
 bool LayersCollide(int a, int b);
 
 class PhysicsWorld : public EngineService {

@@ -53,7 +53,8 @@ struct BodyRec {
   bool shapeDirty = true;
   std::uint64_t version = ~0ull;
   int layer = -1;
-  int depth = 0;  // hierarchy depth: parents write back before children
+  int depth = 0;       // hierarchy depth: parents write back before children
+  bool awake = true;   // awake after the last step
 };
 
 struct JointRec {

@@ -118,6 +118,30 @@ Rect RectPlacement::CanvasRect() const {
 
 // ---- draw order and hits ----
 
+Rect InterfaceRect(const SceneObject& object) {
+  if (const RectPlacement* r = object.GetComponent<RectPlacement>()) return r->CanvasRect();
+  const Canvas* canvas = object.GetComponentInParent<Canvas>();
+  if (!canvas) {
+    const Vec3 p = object.Position();
+    return {Vec2{p.x, p.y} - Vec2{0.5f}, Vec2{p.x, p.y} + Vec2{0.5f}};
+  }
+  return WidgetRect(object, *canvas);
+}
+
+std::optional<Rect> InterfaceClip(const SceneObject& object) {
+  std::optional<Rect> clip;
+  for (const SceneObject* a = object.Parent(); a; a = a->Parent()) {
+    const RectPlacement* r = a->GetComponent<RectPlacement>();
+    if (r && r->clipChildren) {
+      const Rect here = r->CanvasRect();
+      if (!clip) clip = here;
+      else clip = Rect{glm::max(clip->min, here.min), glm::max(glm::max(clip->min, here.min), glm::min(clip->max, here.max))};
+    }
+    if (a->GetComponent<Canvas>()) break;
+  }
+  return clip;
+}
+
 std::vector<SceneObject*> InterfaceDrawList(Scene& scene) {
   std::vector<Canvas*> canvases;
   for (Canvas* c : scene.FindObjectsOfType<Canvas>())
@@ -150,12 +174,8 @@ SceneObject* HitTest(Scene& scene, Vec2 screenPixel) {
     if (!canvas) continue;
     const Vec2 p = canvas->ScreenToCanvas(screenPixel);
     if (!WidgetRect(o, *canvas).Contains(p)) continue;
-    bool clipped = false;
-    for (const SceneObject* a = o.Parent(); a && !clipped; a = a->Parent()) {
-      const RectPlacement* r = a->GetComponent<RectPlacement>();
-      if (r && r->clipChildren && !r->CanvasRect().Contains(p)) clipped = true;
-      if (a == &canvas->Object()) break;
-    }
+    const std::optional<Rect> clip = InterfaceClip(o);
+    const bool clipped = clip && !clip->Contains(p);
     if (!clipped) return &o;
   }
   return nullptr;

@@ -23,6 +23,7 @@
 // Draw order: canvases by sortingOrder, then creation order; inside a canvas, depth first, a
 // parent before its children, siblings in child order. Later draws on top and is hit first.
 // Rotation of interface objects is drawn by the renderer but ignored by hit-testing; scale counts.
+#include <optional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -81,6 +82,13 @@ class RectPlacement : public Component {
   Canvas* GetCanvas() const;  // nearest canvas at or above the object; null outside any
   Vec2 ParentSize() const;
 };
+
+// Where an interface object is on its canvas, in canvas units: its placement's rect, else a unit
+// square (scaled) about its position. What the renderer draws an Image or Label into.
+Rect InterfaceRect(const SceneObject& object);
+// The area its clipping ancestors (placements with clipChildren) leave visible, in canvas units:
+// the intersection of their rects (possibly empty); nullopt when nothing clips it.
+std::optional<Rect> InterfaceClip(const SceneObject& object);
 
 // The interface objects to draw (active in the scene, under a canvas, carrying a Label or an
 // Image), in draw order.

@@ -80,7 +80,13 @@ float WrapDegrees(float d) {
   return d;
 }
 
-Ticks ToTicks(float seconds) { return std::isfinite(seconds) ? SecondsToTicks(seconds) : 0; }
+// Durations from scene data: not a number counts as 0, and anything beyond a year as a year, so
+// the tick count can never overflow.
+Ticks ToTicks(float seconds) {
+  constexpr double kLongest = 365.0 * 24 * 3600;
+  if (!(seconds > 0.0f)) return 0;
+  return SecondsToTicks(std::min(static_cast<double>(seconds), kLongest));
+}
 
 template <class Fn>
 void RunCallback(const TweenState& t, const char* what, Fn&& fn) {

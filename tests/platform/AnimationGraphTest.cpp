@@ -138,3 +138,33 @@ TEST_F(Graphs, AClipEndThatThrowsIsCaughtAndListenersStillHearIt) {
 
 }  // namespace
 }  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+using ClipLoads = EngineFixture;
+
+TEST_F(ClipLoads, ACoveringClipsEndReleasesTheHeldBackLevel) {
+  // The loading overlay: "loadingStart" covers the screen; the clip's end lets the next level in.
+  std::shared_ptr<SceneLoad> load;
+  engine->RegisterScene(1, [](Scene& s) { s.CreateObject("NextLevel"); });
+  Build([&](Scene& s) {
+    AnimationGraph& g = s.CreateObject("Overlay").AddComponent<AnimationGraph>();
+    g.clips.push_back({"Cover", 0.5f, "loadingStart", [&] { load->allowSceneActivation = true; }});
+  });
+  load = engine->LoadSceneAsync(1);
+  RunFrames(10);
+  EXPECT_FALSE(load->Done());
+  CurrentScene().FindObjectOfType<AnimationGraph>()->SetTrigger("loadingStart");
+  RunFrames(30);
+  EXPECT_FALSE(load->Done());
+  RunFrames(1);  // the clip ends, and the level swaps in at the end of that frame
+  EXPECT_TRUE(load->Done());
+  EXPECT_NE(CurrentScene().FindByName("NextLevel"), nullptr);
+  EXPECT_EQ(CurrentScene().FindObjectOfType<AnimationGraph>(), nullptr);
+  RunFrames(5);  // the old graph is gone from the service without a trace
+  EXPECT_EQ(FailureCount(), 0);
+}
+
+}  // namespace
+}  // namespace heist::test

@@ -72,6 +72,12 @@ TEST_F(ComponentMoments, ActivationAndDeactivationOfAnAncestorRunTheSubtreeInsid
   log.push_back("|");
   root->SetActive(true);  // no change: nothing runs
   EXPECT_EQ(Take(), (Moments{"Child.Disabled", "Root.Disabled", "|", "|", "Child.Enabled", "Root.Enabled", "|"}));
+  // Moving under an inactive parent deactivates as well, and back again.
+  SceneObject& shelf = CurrentScene().CreateObject("Shelf");
+  shelf.SetActive(false);
+  child->SetParent(&shelf);
+  child->SetParent(root);
+  EXPECT_EQ(Take(), (Moments{"Child.Disabled", "Child.Enabled"}));
   RunFrames(1);
   EXPECT_EQ(Matching("Start"), Moments{});  // scene start runs once per component
   EXPECT_FALSE(Matching(".Frame").empty());

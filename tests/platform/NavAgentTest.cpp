@@ -61,7 +61,7 @@ TEST_F(Navigation, ASurfaceRebuiltAfterTheRoomsAreActivatedLetsAnAgentWalkFromOn
   SceneObject* bot = nullptr;
   Build([&](Scene& s) {
     Level(s);
-    bot = &Character(s, "Bot", {-12, 1, 0});
+    bot = &Character(s, "Bot", {-9, 1, 0});
     Walker(*bot);
   });
   RunFrames(1);
@@ -74,8 +74,11 @@ TEST_F(Navigation, ASurfaceRebuiltAfterTheRoomsAreActivatedLetsAnAgentWalkFromOn
   float lowestZ = 0.0f;
   float lastRemaining = 1e9f;
   bool remainingFell = true;
+  float longestStride = 0.0f;  // walked, never teleported: no frame moves it further than its speed
   for (int frame = 0; frame < 900 && !agent.Arrived(); ++frame) {
+    const Vec3 before = bot->Position();
     RunFrames(1);
+    longestStride = std::max(longestStride, Flat(bot->Position(), before));
     lowestZ = std::min(lowestZ, bot->Position().z);
     if (frame % 60 == 59) {
       remainingFell = remainingFell && agent.RemainingDistance() < lastRemaining;
@@ -83,6 +86,7 @@ TEST_F(Navigation, ASurfaceRebuiltAfterTheRoomsAreActivatedLetsAnAgentWalkFromOn
     }
   }
   EXPECT_TRUE(agent.Arrived());
+  EXPECT_LE(longestStride, agent.speed * kFixedStep * 1.01f);  // one step at most in a frame
   EXPECT_LT(Flat(bot->Position(), goal), 0.3f);
   EXPECT_LT(lowestZ, -3.0f);  // round the wall's end, not through it
   EXPECT_TRUE(remainingFell);
@@ -101,7 +105,7 @@ TEST_F(Navigation, BreakablesAndUnmarkedGeometryStayOutOfTheSurface) {
   EXPECT_TRUE(Nav().SamplePosition({10, 0, -1}, 0.5f, on));
   EXPECT_FALSE(Nav().SamplePosition({13, 1.0f, 0}, 0.3f, on));
   std::vector<Vec3> corners;
-  EXPECT_TRUE(Nav().FindPath({-12, 0, 0}, {12, 0, 0}, corners));
+  EXPECT_TRUE(Nav().FindPath({-9, 0, 0}, {9, 0, 0}, corners));
   EXPECT_GT(corners.size(), 2u);  // a detour, not a straight line
 }
 
@@ -141,14 +145,14 @@ TEST_F(Navigation, AStoppedOrDisabledAgentHaltsWhereItIsAndWalksOnWhenReleased) 
     SceneObject* bot = nullptr;
     Build([&](Scene& s) {
       Level(s);
-      bot = &Character(s, "Bot", {-12, 1, 0});
+      bot = &Character(s, "Bot", {-9, 1, 0});
       Walker(*bot);
     });
     RunFrames(1);
     auto& agent = *bot->GetComponent<NavAgent>();
     agent.SetDestination({9, 0, 0});
     RunFrames(60);
-    ASSERT_GT(Flat(bot->Position(), {-12, 1, 0}), 1.0f);  // under way
+    ASSERT_GT(Flat(bot->Position(), {-9, 1, 0}), 1.0f);  // under way
     c.apply(agent, true);
     const Vec3 held = bot->Position();
     RunFrames(60);

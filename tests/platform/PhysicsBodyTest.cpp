@@ -91,6 +91,93 @@ TEST_F(PhysicsBodies, AHeldItemSwitchedToDynamicTakesItsImpulseWithNoVelocityLef
   EXPECT_NEAR(item->Position().x, x, 0.2f);
 }
 
+TEST_F(PhysicsBodies, AnImpulseWakesASleepingBodyAndScalesWithItsMass) {
+  SceneObject *light = nullptr, *heavy = nullptr;
+  Build([&](Scene& s) {
+    Floor(s);
+    light = &DynamicBox(s, "Light", {-2, 0.25f, 0});
+    heavy = &DynamicBox(s, "Heavy", {2, 0.25f, 0});
+    heavy->GetComponent<PhysicsBody>()->Mass(4.0f);
+  });
+  RunSteps(200);
+  ASSERT_TRUE(light->GetComponent<PhysicsBody>()->IsSleeping());
+  ASSERT_TRUE(heavy->GetComponent<PhysicsBody>()->IsSleeping());
+  for (SceneObject* o : {light, heavy}) o->GetComponent<PhysicsBody>()->AddImpulse({0, 4, 0});
+  EXPECT_NEAR(light->GetComponent<PhysicsBody>()->Velocity().y, 4.0f, 1e-4f);
+  EXPECT_NEAR(heavy->GetComponent<PhysicsBody>()->Velocity().y, 1.0f, 1e-4f);
+  RunSteps(10);
+  // 4 units/s rises about 0.6 in 0.2 s, 1 unit/s about 0.01.
+  EXPECT_NEAR(light->Position().y, 0.25f + 4.0f * 0.2f - 0.5f * 9.81f * 0.04f, 0.05f);
+  EXPECT_NEAR(heavy->Position().y, 0.25f + 1.0f * 0.2f - 0.5f * 9.81f * 0.04f, 0.05f);
+}
+
+TEST_F(PhysicsBodies, AColliderChangedAtRunTimeTakesItsNewSize) {
+  SceneObject *floor = nullptr, *box = nullptr;
+  Build([&](Scene& s) {
+    floor = &Floor(s);
+    box = &DynamicBox(s, "Box", {0, 0.25f, 0});
+  });
+  RunSteps(20);
+  auto& slab = *floor->GetComponent<BoxCollider>();
+  slab.size.y = 1.0f;  // now reaching 0.4 above its old top
+  slab.Changed();
+  RunSteps(60);
+  EXPECT_NEAR(box->Position().y, 0.65f, 0.03f);
+}
+
+TEST_F(PhysicsBodies, AContainerHitByACharacterReleasesItsHeldItemsWithoutBlastingThem) {
+  // Items held inside a crate are kinematic; the crate breaks on a character's touch, as the
+  // game's containers do: crate and items turn dynamic and the items get a push up.
+  struct Crate : Component {
+    std::vector<PhysicsBody*> held;
+    bool broken = false;
+    void OnCollisionBegin(const Contact& c) override {
+      if (broken || c.other.Layer() != Layers::Man) return;
+      broken = true;
+      GetComponent<PhysicsBody>()->IsKinematic(false);
+      for (PhysicsBody* item : held) {
+        item->IsKinematic(false);
+        item->AddImpulse({0, 4.3f, 0});
+      }
+    }
+  };
+  SceneObject *hero = nullptr, *crate = nullptr;
+  std::vector<SceneObject*> items;
+  Build([&](Scene& s) {
+    Floor(s);
+    crate = &DynamicBox(s, "Crate", {0, 0.5f, 3}, Vec3(1), Layers::CollectablesKeeper);
+    crate->GetComponent<PhysicsBody>()->IsKinematic(true);
+    auto& logic = crate->AddComponent<Crate>();
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& item = DynamicBox(s, "Item", {-0.3f + 0.3f * static_cast<float>(i), 0.5f, 3}, Vec3(0.25f),
+                                     Layers::Collectable, crate);
+      item.GetComponent<PhysicsBody>()->IsKinematic(true);
+      logic.held.push_back(item.GetComponent<PhysicsBody>());
+      items.push_back(&item);
+    }
+    hero = &Character(s, "Hero", {0, 1, 0});
+  });
+  struct WalkUntilBroken : Component {
+    Crate* crate = nullptr;
+    void OnPhysicsStep() override { GetComponent<PhysicsBody>()->Velocity({0, 0, crate->broken ? 0.0f : 3.0f}); }
+  };
+  hero->AddComponent<WalkUntilBroken>().crate = crate->GetComponent<Crate>();
+  RunSteps(30);
+  EXPECT_FALSE(crate->GetComponent<Crate>()->broken);
+  for (SceneObject* item : items) EXPECT_NEAR(item->Position().y, 0.5f, 1e-4f);  // held in place
+  float fastest = 0.0f;
+  for (int i = 0; i < 120; ++i) {
+    RunSteps(1);
+    for (SceneObject* item : items) fastest = std::max(fastest, glm::length(item->GetComponent<PhysicsBody>()->Velocity()));
+  }
+  EXPECT_TRUE(crate->GetComponent<Crate>()->broken);
+  EXPECT_LT(fastest, 8.0f);
+  for (SceneObject* item : items) {
+    EXPECT_LT(item->Position().y, 0.3f);                              // fell out onto the floor
+    EXPECT_LT(glm::length(item->Position() - Vec3(0, 0, 3)), 3.0f);  // near where the crate stood
+  }
+}
+
 TEST_F(PhysicsBodies, SettingTheKinematicFlagItAlreadyHasEveryStepChangesNothing) {
   struct Case {
     const char* what;

@@ -153,6 +153,15 @@ TEST_F(SceneObjects, ATemplateCopyIsBuiltWholeBeforeItsMomentsRun) {
   EXPECT_EQ(copy.Parent(), wallet);
   ExpectNear(copy.Position(), {1, 2, 3});
   EXPECT_THROW(s.Instantiate(Template{}), MissingReference);
+  // A builder that throws leaves no half-made copy behind and runs no moment.
+  Template broken("Broken", [this](SceneObject& root) {
+    Record(root);
+    throw ListTooShort("parts", 2, 1);
+  });
+  Take();
+  EXPECT_THROW(s.Instantiate(broken), ListTooShort);
+  EXPECT_EQ(s.FindByName("Broken", true), nullptr);
+  EXPECT_EQ(Take(), Moments{});
   wallet->SetActive(false);
   Take();
   s.Instantiate(coin, wallet);  // under an inactive parent: built, no moments yet

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
@@ -316,6 +317,66 @@ TEST_F(Tweens, AnAnchoredMoveFollowsTheCanvasLayout) {
   tweens().AnchorMove(place, {1.0f, -2.0f}, 0.5f);
   RunFrames(30);
   EXPECT_EQ(place.AnchoredPosition(), (Vec2{1.0f, -2.0f}));
+}
+
+}  // namespace
+}  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+using TweenLoads = EngineFixture;
+
+TEST_F(TweenLoads, TweensOfALevelEndWithItWhileASurvivorsGoOn) {
+  engine->RegisterScene(1, [](Scene& s) { s.CreateObject("Fresh"); });
+  SceneObject* kept = nullptr;
+  SceneObject* left = nullptr;
+  Build([&](Scene& s) {
+    kept = &s.CreateObject("Kept");
+    left = &s.CreateObject("Left");
+  });
+  kept->SurviveLoads();
+  TweenService& tweens = engine->Service<TweenService>();
+  int callbacks = 0;
+  tweens.MoveX(*kept, 6.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++callbacks; });
+  tweens.MoveX(*left, 6.0f, 1.0f).OnComplete([&] { ++callbacks; });
+  RunFrames(30);
+  engine->LoadScene(1);
+  RunFrames(1);  // the swap happens at the end of this frame
+  EXPECT_EQ(tweens.ActiveCount(), 1);
+  RunFrames(29);
+  EXPECT_EQ(kept->Position().x, 6.0f);
+  EXPECT_EQ(callbacks, 1);
+}
+
+}  // namespace
+}  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+TEST_F(Tweens, DurationsAndDelaysOutOfAnyReasonStayDefined) {
+  struct Case {
+    const char* what;
+    float duration, delay;
+    float xAfterASecond;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"negative duration: at once", -1.0f, 0.0f, 0.0f},
+      {"not-a-number duration: at once", nan, 0.0f, 0.0f},
+      {"endless duration: barely moves", inf, 0.0f, 5.0f},
+      {"endless delay: never starts", 1.0f, inf, 5.0f},
+      {"negative delay: none", 0.5f, -2.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    row->SetPosition({5.0f, 0.0f, 0.0f});
+    tweens().Kill(*row);
+    tweens().MoveX(*row, 0.0f, c.duration).SetDelay(c.delay).SetEase(Ease::Linear);
+    RunFrames(60);
+    EXPECT_NEAR(row->Position().x, c.xAfterASecond, 1e-5f) << c.what;
+  }
 }
 
 }  // namespace

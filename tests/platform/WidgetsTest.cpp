@@ -140,6 +140,21 @@ TEST_F(Widgets, ATapHitsTheTopmostTargetAndClicksItsButton) {
   EXPECT_EQ(ClickAt(CurrentScene(), Pixel({0.0f, 0.0f})), nullptr);  // the board takes no clicks
 }
 
+TEST_F(Widgets, ClippingRectsIntersectDownTheTree) {
+  EXPECT_FALSE(InterfaceClip(*board).has_value());
+  const Rect rowClip = *InterfaceClip(*row);
+  EXPECT_EQ(rowClip.min, (Vec2{-2.5f, -3.0f}));
+  EXPECT_EQ(rowClip.max, (Vec2{2.5f, 3.0f}));
+  // The row clips its own children too: they see the overlap of the row (parked at x 3..7) and
+  // the board (x -2.5..2.5), which is empty.
+  row->GetComponent<RectPlacement>()->clipChildren = true;
+  SceneObject& name = Widget(CurrentScene(), "Name", row, {0.0f, 0.0f}, {1.0f, 0.5f});
+  const Rect nameClip = *InterfaceClip(name);
+  EXPECT_EQ(nameClip.Size().x, 0.0f);
+  EXPECT_EQ(InterfaceRect(name).Center(), (Vec2{5.0f, 1.0f}));
+  EXPECT_EQ(HitTest(CurrentScene(), Pixel({5.0f, 1.0f})), nullptr);
+}
+
 TEST_F(Widgets, ARowSlidIntoTheBoardIsHit) {
   row->SetPosition({0.0f, 1.0f, 0.0f});
   EXPECT_EQ(HitTest(CurrentScene(), Pixel({0.0f, 1.0f})), row);
@@ -218,6 +233,17 @@ TEST_F(Widgets, APressAndReleaseOverTheSameObjectIsOneClick) {
     RunFrames(1);
     EXPECT_EQ(clicks, c.clicks) << c.what;
   }
+}
+
+TEST_F(Widgets, AClickHandlerRunsItsCallbacksWithThePointer) {
+  std::vector<int> pointers;
+  PointerClickHandler& handler = row->AddComponent<PointerClickHandler>();
+  handler.AddListener([&](const PointerEvent& e) { pointers.push_back(e.pointerId); });
+  row->SetPosition({0.0f, 1.0f, 0.0f});
+  EXPECT_EQ(ClickAt(CurrentScene(), Pixel({0.0f, 1.0f}), 3), row);
+  handler.SetEnabled(false);  // a disabled handler takes no clicks: the board behind has none
+  EXPECT_EQ(ClickAt(CurrentScene(), Pixel({0.0f, 1.0f})), nullptr);
+  EXPECT_EQ(pointers, (std::vector<int>{3}));
 }
 
 TEST_F(Widgets, TapsOfAFingerReachAClickTarget) {

@@ -195,6 +195,36 @@ TEST_F(ContainersTest, WhichLayersBreakWhich) {
   }
 }
 
+TEST_F(ContainersTest, RunningIntoThemThroughThePhysicsWorld) {
+  // A body sliding into the container, as a character or a swinging arm would.
+  struct Case {
+    Kind kind;
+    int layer;
+    bool breaks;
+  };
+  const Case cases[] = {
+      {Kind::Keeper, Layers::Man, true},   {Kind::Keeper, Layers::ManParts, true},
+      {Kind::Pyramid, Layers::Man, true},  {Kind::Shirts, Layers::Man, true},
+      {Kind::Glass, Layers::Man, true},    {Kind::Glass, Layers::ManParts, false},
+      {Kind::Keeper, Layers::Collectable, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(KindName(c.kind)) + " run into by layer " + std::to_string(c.layer));
+    Restart();
+    BuildRoom(c.kind);
+    SceneObject& runner = CurrentScene().CreateObject("Runner");
+    runner.SetLayer(c.layer);
+    runner.SetPosition({0.0f, 0.0f, -3.0f});
+    runner.AddComponent<SphereCollider>().radius = 0.3f;
+    auto& body = runner.AddComponent<PhysicsBody>();
+    body.UseGravity(false);
+    body.Mass(60.0f);
+    body.Velocity({0.0f, 0.0f, 4.0f});
+    RunFrames(90);
+    EXPECT_EQ(Broken(c.kind), c.breaks);
+  }
+}
+
 TEST_F(ContainersTest, ItemsFlyOutByTagAndKind) {
   // Items are turned 90 degrees about y in crates, so their own left is world +z.
   const Vec3 left = YawDegrees(90.0f) * Vec3(-1.0f, 0.0f, 0.0f);

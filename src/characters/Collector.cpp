@@ -1,0 +1,95 @@
+#include "characters/Collector.h"
+
+#include <algorithm>
+
+#include "bots/AiAgent.h"
+#include "characters/PartsControl.h"
+#include "characters/PlayerMovement.h"
+#include "flow/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Failure.h"
+#include "platform/HapticsService.h"
+#include "platform/Layers.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Trace.h"
+
+namespace heist {
+
+namespace {
+constexpr int kPocketSlots = 12;  // the display addresses pockets 0 to 11
+}
+
+void Collector::OnCreated() { GM_ = GetScene().FindObjectOfType<GameManager>(); }
+
+void Collector::OnSceneStart() {
+  if (Object().CompareTag("Enemy")) {
+    AI = GetComponent<AiAgent>();
+    isPlayer = false;
+  } else if (Object().CompareTag("Player")) {
+    isPlayer = true;
+    PMove = GetComponent<PlayerMovement>();
+  }
+}
+
+void Collector::PlayerScore(int value) {
+  _playerScore = value;
+  GM_->SortPlayerList();
+  if (_playerScore < 1) {
+    partsControl->PartsOn();
+  } else {
+    partsControl->PartsOff();
+    if (Object().CompareTag("Enemy")) AI->CheckAIState();
+  }
+  ShowPockets();
+}
+
+void Collector::ChangeScore(int value, std::string_view cause) {
+  if (Trace::On())
+    Trace::Emit("score", {{"who", Object().Name()}, {"from", _playerScore}, {"to", value}, {"cause", cause}});
+  PlayerScore(value);
+}
+
+void Collector::ShowPockets() {
+  const int d = pocketsDevider;
+  const int q = CheckedDiv(_playerScore, d);
+  const int r = _playerScore - q * d;  // |q*d| <= |score|: no overflow
+  pocketsNumber = q;
+  pocketsDeviderRemain = r;
+  // Every pocket begun is shown and every other one hidden, so a fall of several pockets at once
+  // (a lost fight) leaves no pocket on show that the character no longer fills.
+  const int begun = _playerScore <= 0 ? 0 : std::min(r == 0 ? q : q + 1, kPocketSlots);
+  for (int i = 0; i < kPocketSlots; ++i) At(pockets, i, "pockets")->SetActive(i < begun);
+}
+
+void Collector::TurnOffPockets() {
+  for (const auto& p : pockets) p->SetActive(false);
+}
+
+void Collector::CanAttack() {
+  if (!Object().CompareTag("Player")) AI->canHit = true;
+}
+
+void Collector::CanNotAttack() {
+  if (!Object().CompareTag("Player")) AI->canHit = false;
+}
+
+void Collector::EnableCrown() { _crown->SetActive(true); }
+void Collector::DisableCrown() { _crown->SetActive(false); }
+
+void Collector::OnCollisionStay(const Contact& contact) {
+  SceneObject& item = contact.other;
+  if (item.Layer() == Layers::NameToLayer("Collectable")) {
+    ChangeScore(CheckedAdd(PlayerScore(), 1), "item");
+    item.SetActive(false);
+    if (AI) AI->switchedTarget = false;
+  }
+  if (item.Layer() == Layers::NameToLayer("CollectablePocket")) {
+    ChangeScore(CheckedAdd(PlayerScore(), pocketsDevider), "pocket");
+    item.SetActive(false);
+    if (Object().CompareTag("Player")) GetEngine().Service<HapticsService>().Play(HapticType::LightImpact);
+    if (AI) AI->switchedTarget = false;
+  }
+}
+
+}  // namespace heist

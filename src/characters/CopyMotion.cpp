@@ -1,0 +1,11 @@
+#include "characters/CopyMotion.h"
+
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+void CopyMotion::OnSceneStart() { bodyPart = Object(); }
+
+void CopyMotion::OnFrame() { bodyPart->SetLocalRotation(TargetLimb->LocalRotation()); }
+
+}  // namespace heist

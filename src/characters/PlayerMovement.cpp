@@ -1,0 +1,50 @@
+#include "characters/PlayerMovement.h"
+
+#include "characters/AnimationController.h"
+#include "characters/Collector.h"
+#include "platform/AnimationGraph.h"
+#include "platform/Engine.h"
+#include "platform/HapticsService.h"
+#include "platform/InputAxes.h"
+#include "platform/PhysicsBody.h"
+#include "platform/SceneObject.h"
+#include "platform/Trace.h"
+
+namespace heist {
+
+void PlayerMovement::OnSceneStart() { _rb = GetComponent<PhysicsBody>(); }
+
+void PlayerMovement::OnPhysicsStep() {
+  if (canMove) {
+    const InputAxes& input = GetEngine().Service<InputAxes>();
+    const float h = input.GetAxisRaw("Horizontal");
+    const float v = input.GetAxisRaw("Vertical");
+    // Only the direction counts: half a deflection runs as fast as a full one.
+    _inputVector = NormalizedOrZero(Vec3{h, 0.0f, v});
+    const Vec3 at = Object().Position();
+    Object().LookAt(Vec3{at.x + _inputVector.x, at.y, at.z + _inputVector.z});
+    _rb->Velocity(_inputVector * _speed * Time().FixedDeltaTime());
+  } else {
+    _rb->Velocity(_inputVector * 0.0f);
+  }
+  _rb->AngularVelocity(Vec3{0.0f});  // contacts never spin the character
+}
+
+void PlayerMovement::OnFrame() { _animationController->SetSpeed(glm::length(_rb->Velocity())); }
+
+Routine PlayerMovement::StunPlayer() {
+  canMove = false;
+  stunEffect->SetActive(true);
+  playerCollector->stunned = true;
+  anim->SetBool("stunned", true);
+  GetEngine().Service<HapticsService>().Play(HapticType::Warning);
+  if (Trace::On()) Trace::Emit("stun", {{"who", Object().Name()}, {"seconds", kStunSeconds}});
+  co_await WaitRealSeconds{kStunSeconds};
+  // Stuns do not stack: each clears the hold at the end of its own two seconds.
+  anim->SetBool("stunned", false);
+  stunEffect->SetActive(false);
+  canMove = true;
+  playerCollector->stunned = false;
+}
+
+}  // namespace heist

@@ -1,0 +1,184 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "characters/Collector.h"
+#include "flow/LevelInfoContainer.h"
+#include "platform/Engine.h"
+#include "platform/Failure.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Trace.h"
+#include "ui/LeaderBoard.h"
+#include "ui/Money.h"
+#include "ui/SmallLeaderboard.h"
+#include "ui/UIManager.h"
+#include "world/ColorManager.h"
+
+namespace heist {
+
+namespace {
+
+constexpr int kMaxRoster = 6;
+constexpr float kBoardRefreshAbove = 0.1f;  // the in-round board stops following at the very end
+
+// Collectors taking part and the round time for a level number; none for 0 or below.
+struct LevelRow {
+  int collectors;
+  float roundTime;
+};
+LevelRow RowFor(int lvl) {
+  if (lvl <= 0) return {0, 0.0f};
+  if (lvl == 1) return {2, 25.0f};
+  if (lvl <= 3) return {3, 60.0f};
+  if (lvl <= 5) return {4, 60.0f};
+  if (lvl <= 7) return {5, 60.0f};
+  return {6, 60.0f};
+}
+
+// Whole seconds, rounded half away from zero; never "-0".
+std::string WholeSeconds(float value) {
+  const double r = std::round(static_cast<double>(value));
+  if (!(std::fabs(r) < 1e15)) return fmt::format("{:.0f}", r);
+  return fmt::format("{}", static_cast<long long>(r));
+}
+
+nlohmann::ordered_json NamesOf(const std::vector<Ref<Collector>>& roster) {
+  nlohmann::ordered_json names = nlohmann::ordered_json::array();
+  for (const auto& c : roster) names.push_back(c ? c->Object().Name() : std::string());
+  return names;
+}
+
+}  // namespace
+
+void GameManager::Timer(float value) {
+  timer = value;
+  timerText->Text(WholeSeconds(value));
+}
+
+void GameManager::OnCreated() {
+  StartRoutine(LoadScene());
+  LoadProgress();
+  LevelInfoContainer::CurrentUILevel(LVL());
+  SetRang();
+  CheckRang();
+  SetLevel();
+}
+
+void GameManager::OnSceneStart() { InitializeLists(); }
+
+Routine GameManager::LoadScene() {
+  co_await NextFrame{};
+  asyncOperationLoad = GetEngine().LoadSceneAsync(0);
+  asyncOperationLoad->allowSceneActivation = false;
+}
+
+void GameManager::SetLevel() {
+  RangProgress->FillAmount(rangProgressValue);
+  for (const auto& c : players) c->Object().SetActive(false);
+  const LevelRow row = RowFor(LVL());
+  if (row.collectors > 0) {
+    for (int i = 0; i < row.collectors; ++i) At(players, i, "players")->Object().SetActive(true);
+    timer = row.roundTime;  // not through Timer: the text is left as authored
+  }
+  std::erase_if(players, [](const Ref<Collector>& c) { return !c || !c->Object().ActiveInScene(); });
+}
+
+void GameManager::InitializeLists() {
+  for (const auto& c : players) {
+    smallLeaderBoard.emplace_back(c->Object().Name(), c->isPlayer);
+    leaderBoard.emplace_back(c->Object().Name(), c->PlayerScore());
+  }
+}
+
+void GameManager::SortPlayerList() {
+  const std::vector<Ref<Collector>> before = players;
+  std::stable_sort(players.begin(), players.end(), [](const Ref<Collector>& a, const Ref<Collector>& b) {
+    return a->PlayerScore() > b->PlayerScore();
+  });
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    Collector& c = *players[i];
+    if (i == 0) {
+      c.CanAttack();
+      c.EnableCrown();
+    } else {
+      c.CanNotAttack();
+      c.DisableCrown();
+    }
+  }
+  if (Trace::On() && before != players && !players.empty())
+    Trace::Emit("rank", {{"order", NamesOf(players)}, {"crowned", players.front()->Object().Name()}});
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    const Collector& c = *players[i];
+    const auto at = static_cast<long long>(i);
+    At(smallLeaderBoard, at, "smallLeaderBoard") = {c.Object().Name(), c.isPlayer};
+    At(leaderBoard, at, "leaderBoard") = {c.Object().Name(), c.PlayerScore()};
+  }
+  if (timer > kBoardRefreshAbove) SmallLeaderboard::Instance()->Set(smallLeaderBoard);
+}
+
+void GameManager::OnPhysicsStep() {
+  if (!roundStarted) return;
+  if (timer > 0.0f) {
+    Timer(timer - Time().FixedDeltaTime());
+    if (!joyCanvas->ActiveInScene()) {
+      joyCanvas->SetActive(true);
+      SmallLeaderboard::Instance()->Set(smallLeaderBoard);
+    }
+    return;
+  }
+  EndRound();
+}
+
+GameManager::Payout GameManager::PayoutFor(int rosterSize, int placement) {
+  static constexpr int kCoins[kMaxRoster] = {20, 15, 10, 5, 3, 1};
+  if (rosterSize < 2 || rosterSize > kMaxRoster || placement < 1 || placement > rosterSize) return {};
+  // Three collectors: only the winner wins; four or more: the first three.
+  const int winningPlaces = rosterSize <= 3 ? 1 : 3;
+  return {true, kCoins[placement - 1], placement <= winningPlaces};
+}
+
+void GameManager::EndRound() {
+  roundStarted = false;  // from here on the end never runs again
+  joyCanvas->SetActive(false);
+  ColorManager_->ColorNumber(Random::Range(0, 10));
+  SmallLeaderboard::Instance()->Close();
+  LVL(CheckedAdd(LVL(), 1));
+
+  const int size = static_cast<int>(players.size());
+  int placement = 0;
+  if (size >= 2 && size <= kMaxRoster) {
+    for (int i = 0; i < size; ++i)
+      if (players[static_cast<std::size_t>(i)]->Object().CompareTag("Player")) {
+        placement = i + 1;
+        break;
+      }
+  }
+  const Payout payout = PayoutFor(size, placement);
+  if (Trace::On()) {
+    nlohmann::ordered_json roster = nlohmann::ordered_json::array();
+    for (const auto& c : players)
+      roster.push_back({{"name", c->Object().Name()}, {"score", c->PlayerScore()}});
+    Trace::Emit("round_end", {{"timer", timer},
+                              {"roster", roster},
+                              {"placement", placement > 0 ? nlohmann::ordered_json(placement) : nullptr},
+                              {"payout", payout.coins},
+                              {"result", !payout.found ? "none" : payout.win ? "win" : "lose"}});
+  }
+  if (!payout.found) return;  // no player in a playable roster: nothing is paid, nothing opens
+
+  Money::Instance()->Add(MoneyType::Virtual, payout.coins, true);
+  if (payout.win)
+    UIManager::Instance()->OnWin();
+  else
+    UIManager::Instance()->OnLose();
+  LeaderBoard::Instance()->Show(leaderBoard);
+  SmallLeaderboard::Instance()->Close();
+}
+
+}  // namespace heist

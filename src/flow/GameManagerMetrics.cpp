@@ -1,0 +1,39 @@
+// The round manager's level start and finish reports.
+#include <string>
+
+#include "flow/GameManager.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Engine.h"
+#include "platform/Failure.h"
+#include "platform/Log.h"
+
+namespace heist {
+
+namespace {
+void ReportLevel(const std::string& name, int level, const std::string* result) {
+  AnalyticsParams params{{"level_number", level},
+                         {"level_name", std::to_string(level) + "_level"},
+                         {"level_count", level}};
+  if (result) params.Add("result", *result);
+  AnalyticsService& analytics = Engine::Current().Service<AnalyticsService>();
+  analytics.Report(name, std::move(params));
+  analytics.Flush();
+}
+}  // namespace
+
+void GameManager::LevelMetricasStart() {
+  ReportLevel("level_start", LVL(), nullptr);
+  Log::Info("{}Level Start", LVL());
+}
+
+void GameManager::LevelMetricasFinish(const std::string& endGameType) {
+  // The end of the round has already raised LVL for the next one: the level played is one less.
+  const int played = CheckedSub(LVL(), 1);
+  ReportLevel("level_finish", played, &endGameType);
+  Log::Info("{}Level End", played);
+}
+
+void GameManager::WinMetricTrigger() { LevelMetricasFinish("win"); }
+void GameManager::LooseMetricTrigger() { LevelMetricasFinish("lose"); }
+
+}  // namespace heist
