@@ -2,6 +2,7 @@
 
 #include "bots/AiAgent.h"
 #include "platform/Failure.h"
+#include "platform/SceneObject.h"
 
 namespace heist {
 

@@ -5,6 +5,7 @@
 #include "content/Hub.h"
 #include "content/Palette.h"
 #include "content/Rooms.h"
+#include "content/Screens.h"
 #include "content/Shapes.h"
 #include "flow/GameManager.h"
 #include "platform/Engine.h"
@@ -32,6 +33,10 @@ void BuildLevel(Scene& s) {
   auto& levelManager = s.CreateObject("LevelManager").AddComponent<LevelManager>();
   levelManager.GM_ = &gm;
   gm.currentLevelManager.push_back(&levelManager);
+
+  // The interface: screens, wallet, leaderboards, the level event hub; it fills the round
+  // manager's joystick overlay, timer and rank displays.
+  BuildScreens(s, gm);
 
   SceneObject& mall = Node(s, nullptr, "Mall", kMallOrigin);
   SceneObject& hubObject = Node(s, &mall, "Hub", {0, 0, 0});

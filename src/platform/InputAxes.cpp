@@ -149,22 +149,26 @@ void InputAxes::DeliverClicks() {
   Scene& scene = Engine::Current().CurrentScene();
   for (Canvas* c : scene.FindObjectsOfType<Canvas>()) c->Layout(screen_);
 
-  auto release = [&](Ref<SceneObject>& pressed, Vec2 at, int pointer) {
+  // Takes the press target out before delivering: a click's game code may feed input, which can
+  // move the fingers.
+  auto release = [&](Ref<SceneObject>& slot, Vec2 at, int pointer) {
+    const Ref<SceneObject> pressed = slot;
+    slot.Reset();
     SceneObject* target = ClickTargetAt(scene, at);
     if (target && pressed.Get() == target) DeliverClick(*target, PointerEvent{at, pointer});
-    pressed.Reset();
   };
-  // The press first: a tap fed whole before one frame presses now and releases next frame.
+  // A release ends the press before it. A tap fed whole before one frame presses now and releases
+  // in the next frame.
   if (buttons_[0].up && !buttons_[0].down) release(mousePressTarget_, mouse_, -1);
   if (buttons_[0].down) {
     if (buttons_[0].up) release(mousePressTarget_, mouse_, -1);  // released, then pressed again
     mousePressTarget_ = Ref<SceneObject>(ClickTargetAt(scene, mouse_));
   }
   for (std::size_t i = 0; i < touches_.size(); ++i) {
-    const Touch& t = touches_[i];
-    Finger* f = &fingers_[i];  // this frame's touches mirror the fingers one to one
-    if (t.phase == TouchPhase::Began) f->pressTarget = Ref<SceneObject>(ClickTargetAt(scene, t.position));
-    else if (t.phase == TouchPhase::Ended) release(f->pressTarget, t.position, t.fingerId);
+    const Touch t = touches_[i];
+    // This frame's touches mirror the fingers one to one (feeds only append fingers).
+    if (t.phase == TouchPhase::Began) fingers_[i].pressTarget = Ref<SceneObject>(ClickTargetAt(scene, t.position));
+    else if (t.phase == TouchPhase::Ended) release(fingers_[i].pressTarget, t.position, t.fingerId);
   }
 }
 

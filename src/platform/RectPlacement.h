@@ -20,6 +20,8 @@
 // clipChildren set, which the renderer clips to and the pointer respects. Headless, the screen is
 // 1080 by 1920 pixels and the canvas exactly its reference size.
 //
+// Keep canvas objects unrotated and unscaled: canvas units are world units.
+//
 // Draw order: canvases by sortingOrder, then creation order; inside a canvas, depth first, a
 // parent before its children, siblings in child order. Later draws on top and is hit first.
 // Rotation of interface objects is drawn by the renderer but ignored by hit-testing; scale counts.

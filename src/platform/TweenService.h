@@ -14,7 +14,7 @@
 // moving (after its delay), its end value applied exactly at the end. Time left over in the frame
 // that ends a delay or a loop carries into what follows.
 // Zero duration (and no delay): the end value is applied at once, inside the call that made the
-// tween; its OnComplete runs in the next Animate.
+// tween; its OnComplete runs in the Animate of the following frame.
 // Loops: SetLoops(n) plays n times; -1 forever (OnComplete never runs). Restart jumps back to the
 // start value, Yoyo plays back, Incremental continues from the end.
 // Targets. Every tween has a target (the object or widget it changes). A tween whose target is
@@ -50,8 +50,9 @@ enum class RotateMode {
 
 struct TweenState;  // the service's record of one tween
 
-// A handle to a tween, for chaining settings right after making it. Settings apply to a tween
-// that has not started moving (delay, ease, loops) and are harmless on one that has ended.
+// A handle to a tween, for chaining settings right after making it. Delay and loops count only
+// before the tween first advances; the ease and the callbacks may change at any time. Every
+// setting is harmless on a tween that has ended.
 class Tween {
  public:
   Tween() = default;

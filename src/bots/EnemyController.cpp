@@ -1,0 +1,21 @@
+#include "bots/EnemyController.h"
+
+#include <glm/geometric.hpp>
+
+#include "characters/AnimationController.h"
+#include "platform/NavAgent.h"
+#include "platform/PhysicsBody.h"
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+void EnemyController::OnCreated() {
+  _rb = GetComponent<PhysicsBody>();
+  _navMeshAgent = GetComponent<NavAgent>();
+}
+
+void EnemyController::RunnerAiMovementController() {
+  _animationController->SetSpeed(glm::length(_navMeshAgent->Velocity()));
+}
+
+}  // namespace heist
