@@ -38,6 +38,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                "pocket-heist"};
   app.add_flag("--headless", o.headless, "Play without a window: an autopilot plays whole rounds in simulated time");
   app.add_option("--rounds", o.rounds, "Rounds to play back to back (headless)")->check(CLI::Range(1, 1000000));
+  app.add_option("--first-round", o.firstRound, "Number the first round K, to replay round K of a longer run")
+      ->check(CLI::Range(1, 1000000));
   app.add_option("--seed", o.seed, "Run seed; the same seed replays the same rounds")
       ->check([](const std::string& v) {
         bool digits = !v.empty() && v.size() <= 20 && v.find_first_not_of("0123456789") == std::string::npos;

@@ -11,6 +11,7 @@ namespace heist {
 struct Options {
   bool headless = false;
   int rounds = 1;                      // headless: rounds played back to back
+  int firstRound = 1;                  // number of the first round (replays one round of a run)
   std::uint64_t seed = 1;              // run seed; each round's streams derive from it
   std::optional<std::string> profile;  // profile folder (settings, analytics)
   std::optional<int> level;            // stores LVL before the first round

@@ -1,9 +1,11 @@
 // pocket-heist: the windowed game, or --headless for the autopilot runner.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,5 +15,8 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return parsed.exitCode;
   }
-  return 0;
+  const heist::Options& options = parsed.options;
+  if (options.headless) return heist::RunHeadless(options, std::cout);
+  std::fprintf(stderr, "pocket-heist: this build has no window; run with --headless\n");
+  return 2;
 }

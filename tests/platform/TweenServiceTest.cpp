@@ -381,3 +381,24 @@ TEST_F(Tweens, DurationsAndDelaysOutOfAnyReasonStayDefined) {
 
 }  // namespace
 }  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+TEST_F(Tweens, ARotationToWhereItAlreadyIsLeavesItThere) {
+  // The start angles are read back from the rotation: any authored rotation must read back as
+  // itself, or the tween would swing through other angles on the way.
+  const Vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {-20, 170, -90}, {89, -120, 10}, {-60, 0, 179}};
+  for (const Vec3 e : cases) {
+    const Quat q = EulerDegrees(e);
+    glow->SetRotation(q);
+    tweens().Rotate(*glow, e, 0.5f, RotateMode::FastBeyond360);
+    for (int i = 0; i < 30; ++i) {
+      RunFrames(1);
+      EXPECT_NEAR(std::abs(glm::dot(glow->Rotation(), q)), 1.0f, 1e-5f) << e.x << " " << e.y << " " << e.z;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace heist::test

@@ -1,0 +1,196 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "characters/Collector.h"
+#include "flow/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/InputAxes.h"
+#include "platform/Layers.h"
+#include "platform/NavSurface.h"
+#include "ui/TapToStart.h"
+#include "world/Collectable.h"
+
+namespace heist {
+
+namespace {
+
+constexpr float kThreatRadius = 3.5f;   // keeps this far from anyone who would rob it
+constexpr float kPreyRadius = 9.0f;     // chases a weaker carrier only when it is this close
+constexpr float kCornerReached = 0.45f;
+constexpr int kReplanFrames = 12;
+
+float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+bool NameHas(const std::string& name, const char* word) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find(word) != std::string::npos;
+}
+
+}  // namespace
+
+void Autopilot::BeforeFrame() {
+  InputAxes& input = engine_.Service<InputAxes>();
+  if (mouseHeld_) {  // a tap lasts one frame
+    input.SetMouseButton(0, false);
+    mouseHeld_ = false;
+  }
+  if (!engine_.HasScene()) return;
+  TapIfPrompted();
+  ClaimIfOffered();
+  Steer();
+  input.SetAxis("Horizontal", stick_.x);
+  input.SetAxis("Vertical", stick_.z);
+}
+
+void Autopilot::TapIfPrompted() {
+  Scene& scene = engine_.CurrentScene();
+  auto* gm = scene.FindObjectOfType<GameManager>();
+  auto* prompt = scene.FindObjectOfType<TapToStart>();
+  if (!gm || !prompt || gm->roundStarted || gm->timer <= 0.0f || mouseHeld_) return;
+  InputAxes& input = engine_.Service<InputAxes>();
+  input.SetMousePosition(input.ScreenSize() * 0.5f);
+  input.SetMouseButton(0, true);
+  mouseHeld_ = true;
+  ++taps_;
+}
+
+void Autopilot::ClaimIfOffered() {
+  if (claimedLoad_ == engine_.LoadsCompleted()) return;  // one claim per round
+  Scene& scene = engine_.CurrentScene();
+  auto* gm = scene.FindObjectOfType<GameManager>();
+  if (!gm || gm->roundStarted || gm->timer > 0.0f) return;
+  // The plain end screens carry one claim button each; the first live one is the one shown.
+  for (Button* button : scene.FindObjectsOfType<Button>()) {
+    if (!NameHas(button->Object().Name(), "claim") || !button->IsInteractable()) continue;
+    if (NameHas(button->Object().Name(), "ad")) continue;  // advert claims need a provider
+    button->Click();
+    claimedLoad_ = engine_.LoadsCompleted();
+    ++claims_;
+    return;
+  }
+}
+
+Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
+  Scene& scene = engine_.CurrentScene();
+  const Vec3 here = player.Position();
+  auto* me = player.GetComponent<Collector>();
+  const int mine = me ? me->PlayerScore() : 0;
+  found = false;
+
+  // A weaker carrier close by is worth more than a single item.
+  float bestPrey = kPreyRadius;
+  Vec3 prey{0.0f};
+  for (Collector* other : scene.FindObjectsOfType<Collector>()) {
+    if (other == me) continue;
+    const int theirs = other->PlayerScore();
+    const float d = FlatDistance(other->Object().Position(), here);
+    if (theirs > 0 && theirs < mine && !other->stunned && d < bestPrey) {
+      bestPrey = d;
+      prey = other->Object().Position();
+      found = true;
+    }
+  }
+  if (found && bestPrey < 4.0f) return prey;
+
+  float bestItem = std::numeric_limits<float>::max();
+  Vec3 item{0.0f};
+  bool haveItem = false;
+  for (CollectableItem* c : scene.FindObjectsOfType<CollectableItem>()) {
+    if (!c->canBeTaken || c->_startMove) continue;
+    // A pocket item is worth a whole pocket: count it as closer than it is.
+    const bool pocket = c->Object().Layer() == Layers::CollectablePocket;
+    const float d = FlatDistance(c->Object().Position(), here) * (pocket ? 0.4f : 1.0f);
+    if (d < bestItem) {
+      bestItem = d;
+      item = c->Object().Position();
+      haveItem = true;
+    }
+  }
+  if (found && (!haveItem || bestPrey < bestItem)) return prey;
+  if (haveItem) {
+    found = true;
+    return item;
+  }
+  // Bare floor: break something open.
+  float bestBox = std::numeric_limits<float>::max();
+  Vec3 box{0.0f};
+  for (SceneObject* o : scene.Objects()) {
+    if (!o->ActiveInScene() || o->IsDestroyed() || o->Layer() != Layers::CollectablesKeeper) continue;
+    const float d = FlatDistance(o->Position(), here);
+    if (d < bestBox) {
+      bestBox = d;
+      box = o->Position();
+      found = true;
+    }
+  }
+  return box;
+}
+
+void Autopilot::Steer() {
+  stick_ = Vec3{0.0f};
+  Scene& scene = engine_.CurrentScene();
+  auto* gm = scene.FindObjectOfType<GameManager>();
+  SceneObject* player = scene.FindWithTag("Player");
+  if (!gm || !player || !gm->roundStarted) {
+    corners_.clear();
+    return;
+  }
+  const Vec3 here = player->Position();
+  bool found = false;
+  const Vec3 goal = ChooseGoal(*player, found);
+
+  Vec3 heading{0.0f};
+  if (found) {
+    NavWorld* nav = engine_.FindService<NavWorld>();
+    if (--replanIn_ <= 0 || FlatDistance(goal, plannedGoal_) > 1.0f || cornerIndex_ >= corners_.size()) {
+      corners_.clear();
+      cornerIndex_ = 0;
+      if (nav && nav->HasSurface()) nav->FindPath(here, goal, corners_);
+      if (corners_.empty()) corners_.push_back(goal);  // no surface: straight at it
+      plannedGoal_ = goal;
+      replanIn_ = kReplanFrames;
+    }
+    while (cornerIndex_ + 1 < corners_.size() && FlatDistance(corners_[cornerIndex_], here) < kCornerReached)
+      ++cornerIndex_;
+    heading = NormalizedOrZero(Flat(corners_[cornerIndex_] - here));
+  }
+
+  // Keep away from anyone who would win a fight.
+  auto* me = player->GetComponent<Collector>();
+  const int mine = me ? me->PlayerScore() : 0;
+  Vec3 away{0.0f};
+  if (mine > 0) {
+    for (Collector* other : scene.FindObjectsOfType<Collector>()) {
+      if (other == me || other->stunned || other->PlayerScore() < mine) continue;
+      const Vec3 d = Flat(here - other->Object().Position());
+      const float dist = std::hypot(d.x, d.z);
+      if (dist < kThreatRadius && dist > 1e-4f) away += d * ((kThreatRadius - dist) / (kThreatRadius * dist)) * 2.0f;
+    }
+  }
+  Vec3 wish = heading + away;
+
+  // Wedged against something: sidestep for a moment.
+  if (FlatDistance(here, lastPosition_) < 0.01f && (wish.x != 0.0f || wish.z != 0.0f)) {
+    if (++stuckFrames_ > 20) {
+      wish = Vec3{-wish.z, 0.0f, wish.x} + wish * 0.3f;
+      if (stuckFrames_ > 40) {
+        stuckFrames_ = 0;
+        replanIn_ = 0;
+      }
+    }
+  } else {
+    stuckFrames_ = 0;
+  }
+  lastPosition_ = here;
+  stick_ = NormalizedOrZero(Flat(wish));
+}
+
+}  // namespace heist

@@ -1,0 +1,49 @@
+#pragma once
+// Autopilot: plays the player's character the way a decent person would, through the same input
+// a person uses. It taps the start prompt, runs for the nearest item that can be taken (path
+// found on the navigation surface), keeps away from characters that carry more, robs those that
+// carry less, runs into containers when the floor is bare, and presses claim on the end screen.
+// Call BeforeFrame once before every Engine::RunFrame.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace heist {
+
+class Engine;
+class SceneObject;
+
+class Autopilot {
+ public:
+  explicit Autopilot(Engine& engine) : engine_(engine) {}
+
+  void BeforeFrame();
+
+  // What it did, for tests and the runner.
+  int Taps() const { return taps_; }
+  int Claims() const { return claims_; }
+  Vec3 LastStick() const { return stick_; }
+
+ private:
+  void TapIfPrompted();
+  void ClaimIfOffered();
+  void Steer();
+  Vec3 ChooseGoal(SceneObject& player, bool& found);
+
+  Engine& engine_;
+  bool mouseHeld_ = false;      // a tap is a press for one frame, then a release
+  int taps_ = 0, claims_ = 0;
+  std::int64_t claimedLoad_ = -1;  // the scene load on whose end screen it pressed claim
+  Vec3 stick_{0.0f};
+  // Path following: replanned every few frames or when the goal moves.
+  std::vector<Vec3> corners_;
+  std::size_t cornerIndex_ = 0;
+  Vec3 plannedGoal_{0.0f};
+  int replanIn_ = 0;
+  Vec3 lastPosition_{0.0f};
+  int stuckFrames_ = 0;
+};
+
+}  // namespace heist

@@ -1,0 +1,163 @@
+#include "app/HeadlessRunner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/Invariants.h"
+#include "characters/Collector.h"
+#include "content/Level.h"
+#include "flow/GameManager.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ProfileFolder.h"
+#include "platform/SettingsStore.h"
+
+namespace heist {
+
+namespace {
+
+constexpr double kRoundLimitSeconds = 600.0;  // a round that has not ended by then is stuck
+
+// Counts the physics steps in which the round ran (the timer counted down).
+class RunningSteps final : public EngineService {
+ public:
+  void Watch(GameManager* gm) {
+    gm_ = gm;
+    steps_ = 0;
+  }
+  long long Steps() const { return steps_; }
+  void PhysicsStep(float, std::vector<ContactEvent>&) override {
+    // Called after the step's callbacks: the step that ends the round has cleared the flag.
+    if (GameManager* gm = gm_.Get(); gm && gm->roundStarted) ++steps_;
+  }
+
+ private:
+  Ref<GameManager> gm_;
+  long long steps_ = 0;
+};
+
+struct RoundOutcome {
+  bool ended = false;
+  nlohmann::ordered_json roster = nlohmann::ordered_json::array();
+  int placement = 0;  // 1-based; 0 when the player was not in the roster
+  int payout = 0;
+  std::string result = "none";
+};
+
+// Reads the end of the round off the round manager, the frame it happens.
+RoundOutcome ReadOutcome(const GameManager& gm) {
+  RoundOutcome o;
+  o.ended = true;
+  const int size = static_cast<int>(gm.players.size());
+  for (int i = 0; i < size; ++i) {
+    const Collector* c = gm.players[static_cast<std::size_t>(i)].Get();
+    if (!c) continue;
+    const bool isPlayer = c->Object().CompareTag("Player");
+    o.roster.push_back({{"name", c->Object().Name()}, {"score", c->PlayerScore()}, {"player", isPlayer}});
+    if (isPlayer && o.placement == 0) o.placement = i + 1;
+  }
+  GameManager::Payout p = GameManager::PayoutFor(size, o.placement);
+  if (p.found) {
+    o.payout = p.coins;
+    o.result = p.win ? "win" : "lose";
+  }
+  return o;
+}
+
+bool StrictStop(Engine& engine, bool strict) {
+  if (!strict || engine.Failures().Total() == 0) return false;
+  const auto& first = engine.Failures().Entries().front();
+  std::fprintf(stderr, "pocket-heist: --strict: failure in %s / %s / %s: %s\n", first.object.c_str(),
+               first.component.c_str(), first.callback.c_str(), first.what.c_str());
+  return true;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, std::ostream& out) {
+  Engine engine(options.seed);
+  try {
+    if (options.profile)
+      engine.UseSettings(std::make_unique<SettingsStore>(OpenProfileFolder(*options.profile)));
+    if (options.trace) engine.TraceOut().OpenFile(*options.trace);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pocket-heist: %s\n", e.what());
+    return 2;
+  }
+
+  int buildingRound = options.firstRound;
+  engine.RegisterScene(0, [&](Scene& scene) {
+    engine.SeedRound(options.seed, buildingRound);
+    BuildLevel(scene);
+  });
+  if (options.level) engine.Settings().SetInt("LVL", *options.level);
+
+  Autopilot autopilot(engine);
+  RunningSteps& running = engine.Service<RunningSteps>();
+  // The strict run (the soak) also checks the round's invariants after every physics step.
+  InvariantChecker* invariants = options.strict ? &engine.Service<InvariantChecker>() : nullptr;
+  AnalyticsService& analytics = engine.Service<AnalyticsService>();
+
+  engine.BootScene(0);
+  const int lastRound = options.firstRound + options.rounds - 1;
+  for (int round = options.firstRound; round <= lastRound; ++round) {
+    const std::int64_t load = engine.LoadsCompleted();
+    const std::size_t marker = analytics.Marker();
+    const double startedAt = engine.Time().TimeSinceStart();
+    GameManager* gm = engine.CurrentScene().FindObjectOfType<GameManager>();
+    running.Watch(gm);
+    const int level = gm ? gm->LVL() : engine.Settings().GetInt("LVL", 1);
+    bool started = false;
+    bool watching = false;
+    RoundOutcome outcome;
+
+    buildingRound = round + 1;  // the reload at the end of this round builds the next one
+    while (engine.LoadsCompleted() == load) {
+      if (engine.Time().TimeSinceStart() - startedAt > kRoundLimitSeconds) {
+        std::fprintf(stderr, "pocket-heist: round %d did not end within 10 simulated minutes\n", round);
+        return 1;
+      }
+      autopilot.BeforeFrame();
+      engine.RunFrame();
+      if (StrictStop(engine, options.strict)) return 1;
+      if (engine.LoadsCompleted() != load) break;
+      if (invariants && !watching) {  // the level has started: its rooms are in place
+        invariants->Watch(gm);
+        watching = true;
+      }
+      if (gm && gm->roundStarted) started = true;
+      if (gm && started && !outcome.ended && !gm->roundStarted) outcome = ReadOutcome(*gm);
+    }
+
+    SettingsStore& settings = engine.Settings();
+    nlohmann::ordered_json line;
+    line["round"] = round;
+    line["level"] = level;
+    line["seed"] = options.seed;
+    line["duration"] = static_cast<double>(static_cast<float>(running.Steps()) * kFixedStep);
+    line["result"] = outcome.result;
+    line["placement"] = outcome.placement;
+    line["payout"] = outcome.payout;
+    line["roster"] = outcome.roster;
+    line["money"] = settings.GetInt("money", 0);
+    line["rank"] = settings.GetInt("GameRang", 0);
+    line["game_score"] = settings.GetInt("GameScore", 0);
+    line["next_level"] = settings.GetInt("LVL", 1);
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
+    line["events"] = std::move(events);
+    out << line.dump() << '\n' << std::flush;
+  }
+  if (invariants) invariants->Watch(nullptr);
+  engine.Settings().Flush();
+  return 0;
+}
+
+}  // namespace heist

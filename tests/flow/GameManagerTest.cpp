@@ -1,0 +1,261 @@
+// The round: who plays at which level, the ranking, the timer and the end of the round.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "support/RoundFixture.h"
+
+namespace heist::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class GameManagerTest : public RoundFixture {};
+
+TEST_F(GameManagerTest, LevelNumberSeatsCollectorsAndSetsRoundTime) {
+  struct Case {
+    int stored;
+    Names roster;
+    float timer;
+  };
+  const Names all = {"Player", "Red", "Blue", "Green", "Pink", "Gold"};
+  const Case cases[] = {
+      {0, {"Player", "Red"}, 25.0f},  // a stored 0 is no level: played as the first
+      {1, {"Player", "Red"}, 25.0f},
+      {2, {"Player", "Red", "Blue"}, 60.0f},
+      {3, {"Player", "Red", "Blue"}, 60.0f},
+      {5, {"Player", "Red", "Blue", "Green"}, 60.0f},
+      {7, {"Player", "Red", "Blue", "Green", "Pink"}, 60.0f},
+      {8, all, 60.0f},
+      {20, all, 60.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Reboot();
+    engine->Settings().SetInt("LVL", c.stored);
+    Build([this](Scene& s) { BuildScene(s); });
+    EXPECT_EQ(RosterNames(), c.roster);
+    EXPECT_EQ(gm->timer, c.timer);
+    EXPECT_EQ(gm->timerText->Text(), "");  // assigned directly, not through Timer
+    for (Collector* ch : characters) {
+      const bool seated = std::find(c.roster.begin(), c.roster.end(), ch->Object().Name()) != c.roster.end();
+      EXPECT_EQ(ch->Object().ActiveSelf(), seated) << ch->Object().Name();
+    }
+  }
+}
+
+TEST_F(GameManagerTest, LevelZeroOrBelowSeatsNobodyAndKeepsTheTimer) {
+  BuildRound({.lvl = 1});
+  for (int lvl : {0, -3}) {
+    gm->timer = 42.0f;
+    gm->LVL(lvl);
+    gm->SetLevel();
+    EXPECT_TRUE(gm->players.empty());
+    EXPECT_EQ(gm->timer, 42.0f);
+  }
+}
+
+TEST_F(GameManagerTest, ReRankingIsStableAndMovesCrownAndPermission) {
+  BuildRound({.lvl = 8});
+  RunFrames(1);
+  struct Step {
+    const char* who;
+    int score;
+    Names order;
+  };
+  const Step steps[] = {
+      {"Blue", 0, {"Player", "Red", "Blue", "Green", "Pink", "Gold"}},  // all equal: authored order
+      {"Green", 3, {"Green", "Player", "Red", "Blue", "Pink", "Gold"}},
+      {"Gold", 3, {"Green", "Gold", "Player", "Red", "Blue", "Pink"}},  // tie: Green stays ahead
+      {"Green", 2, {"Gold", "Green", "Player", "Red", "Blue", "Pink"}},
+      {"Player", 3, {"Gold", "Player", "Green", "Red", "Blue", "Pink"}},
+      {"Gold", 2, {"Player", "Gold", "Green", "Red", "Blue", "Pink"}},  // ties keep the order before
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(st.who) + " " + std::to_string(st.score));
+    Named(st.who).PlayerScore(st.score);
+    EXPECT_EQ(RosterNames(), st.order);
+    for (std::size_t i = 0; i < gm->players.size(); ++i) {
+      const Collector& c = *gm->players[i];
+      EXPECT_EQ(c._crown->ActiveSelf(), i == 0) << c.Object().Name();
+      if (c.AI) {
+        EXPECT_EQ(c.AI->canHit, i == 0) << c.Object().Name();
+      }
+      EXPECT_EQ(gm->smallLeaderBoard.at(i), (SmallLeaderBoardEntry{c.Object().Name(), c.isPlayer}));
+      EXPECT_EQ(gm->leaderBoard.at(i), (LeaderBoardEntry{c.Object().Name(), c.PlayerScore()}));
+    }
+  }
+  EXPECT_EQ(gm->smallLeaderBoard.size(), 6u);
+  EXPECT_EQ(gm->leaderBoard.size(), 6u);
+}
+
+TEST_F(GameManagerTest, InRoundBoardFollowsOnlyAboveATenthOfASecond) {
+  struct Case {
+    float timer;
+    bool refreshed;
+  };
+  const Case cases[] = {{0.11f, true}, {0.1f, false}, {0.05f, false}, {0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timer);
+    Reboot();
+    BuildRound({.lvl = 2});
+    RunFrames(1);
+    smallBoard->Set(gm->smallLeaderBoard);
+    gm->timer = c.timer;
+    Named("Blue").PlayerScore(4);
+    EXPECT_EQ(RosterNames(), (Names{"Blue", "Player", "Red"}));
+    EXPECT_EQ(gm->smallLeaderBoard.at(0).first, "Blue");  // the lists always follow
+    EXPECT_EQ(SmallBoardNames(), c.refreshed ? (Names{"Blue", "Player", "Red"}) : (Names{"Player", "Red", "Blue"}));
+  }
+}
+
+TEST_F(GameManagerTest, TimerWaitsForTheTapThenCountsDownAndShowsTheBoard) {
+  BuildRound({.lvl = 1});
+  RunSteps(5);
+  EXPECT_EQ(gm->timer, 25.0f);
+  EXPECT_FALSE(joy->ActiveSelf());
+  gm->roundStarted = true;
+  RunSteps(1);
+  EXPECT_EQ(gm->timer, 25.0f - 0.02f);
+  EXPECT_EQ(gm->timerText->Text(), "25");
+  EXPECT_TRUE(joy->ActiveSelf());
+  EXPECT_EQ(SmallBoardNames(), (Names{"Player", "Red"}));
+  RunSteps(25);
+  EXPECT_EQ(gm->timerText->Text(), "24");
+}
+
+TEST_F(GameManagerTest, PayoutTable) {
+  // Rows: roster size; columns: placement 1..6. Coins, and W for a win.
+  const std::map<int, std::vector<std::pair<int, bool>>> table = {
+      {6, {{20, true}, {15, true}, {10, true}, {5, false}, {3, false}, {1, false}}},
+      {5, {{20, true}, {15, true}, {10, true}, {5, false}, {3, false}}},
+      {4, {{20, true}, {15, true}, {10, true}, {5, false}}},
+      {3, {{20, true}, {15, false}, {10, false}}},
+      {2, {{20, true}, {15, false}}},
+  };
+  for (const auto& [size, row] : table) {
+    for (int place = 1; place <= 6; ++place) {
+      SCOPED_TRACE(std::to_string(size) + " " + std::to_string(place));
+      const auto p = GameManager::PayoutFor(size, place);
+      if (place > size) {
+        EXPECT_FALSE(p.found);
+        continue;
+      }
+      ASSERT_TRUE(p.found);
+      EXPECT_EQ(p.coins, row[static_cast<std::size_t>(place - 1)].first);
+      EXPECT_EQ(p.win, row[static_cast<std::size_t>(place - 1)].second);
+    }
+  }
+  for (int size : {0, 1, 7}) EXPECT_FALSE(GameManager::PayoutFor(size, 1).found) << size;
+}
+
+// The round played to its end: the player's placement is paid and the matching screen opens.
+TEST_F(GameManagerTest, EndOfRoundPaysThePlacementOnce) {
+  struct Case {
+    int lvl;
+    std::vector<std::pair<const char*, int>> scores;
+    int placement, coins;
+    const char* result;
+  };
+  const Case cases[] = {
+      {2, {{"Red", 5}, {"Player", 3}}, 2, 15, "lose"},                 // three: only first wins
+      {4, {{"Red", 5}, {"Player", 3}}, 2, 15, "win"},                  // four: the first three win
+      {8, {{"Red", 1}, {"Blue", 1}, {"Green", 1}, {"Pink", 1}, {"Gold", 1}}, 6, 1, "lose"},
+      {1, {{"Player", 1}}, 1, 20, "win"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lvl);
+    Reboot();
+    BuildRound({.lvl = c.lvl});
+    CaptureTrace();
+    RunFrames(1);
+    for (const auto& [who, score] : c.scores) Named(who).PlayerScore(score);
+    gm->roundStarted = true;
+    RunSteps(2);
+    gm->Timer(0.0f);  // the level ran out of items
+    RunSteps(1);
+    EXPECT_FALSE(gm->roundStarted);
+    EXPECT_FALSE(joy->ActiveSelf());
+    EXPECT_EQ(gm->LVL(), c.lvl + 1);
+    EXPECT_EQ(engine->Settings().GetInt("LVL"), c.lvl + 1);
+    EXPECT_EQ(money->VirtualAmount(), c.coins);
+    const auto finish = Analytics().Reported();
+    ASSERT_EQ(finish.size(), 1u);
+    EXPECT_EQ(finish[0].name, "level_finish");
+    EXPECT_EQ(*finish[0].params.Find("result"), AnalyticsValue(std::string(c.result)));
+    EXPECT_EQ(*finish[0].params.Find("level_number"), AnalyticsValue(c.lvl));  // LVL already raised
+    EXPECT_TRUE(SmallBoardNames().empty());
+    EXPECT_EQ(board->_items.at(0)->_playerName->Text(), gm->leaderBoard.at(0).first);
+    auto ends = TraceEvents("round_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["placement"], c.placement);
+    EXPECT_EQ(ends[0]["payout"], c.coins);
+    EXPECT_EQ(ends[0]["result"], c.result);
+
+    RunSteps(50);  // physics goes on; the end does not run again
+    EXPECT_EQ(gm->LVL(), c.lvl + 1);
+    EXPECT_EQ(money->VirtualAmount(), c.coins);
+    EXPECT_EQ(Analytics().Reported().size(), 1u);
+    EXPECT_EQ(TraceEvents("round_end").size(), 1u);
+  }
+}
+
+TEST_F(GameManagerTest, EndOfRoundStoresANewWallColour) {
+  BuildRound({.lvl = 1});
+  auto scripted = std::make_unique<ScriptedRandom>();
+  scripted->Push(7);
+  engine->SetRandom(RandomKind::Gameplay, std::move(scripted));
+  RunFrames(1);
+  gm->roundStarted = true;
+  gm->Timer(0.0f);
+  RunSteps(1);
+  EXPECT_EQ(gm->ColorManager_->ColorNumber(), 7);
+  EXPECT_EQ(engine->Settings().GetInt("ColorNumber"), 7);
+}
+
+TEST_F(GameManagerTest, NoPlayerInTheRosterPaysNothingAndOpensNothing) {
+  BuildRound({.lvl = 2, .roster = {"Red", "Blue", "Green"}});
+  RunFrames(1);
+  gm->roundStarted = true;
+  gm->Timer(0.0f);
+  RunSteps(1);
+  EXPECT_EQ(gm->LVL(), 3);
+  EXPECT_EQ(money->VirtualAmount(), 0);
+  EXPECT_TRUE(Analytics().Reported().empty());
+}
+
+TEST_F(GameManagerTest, LoadStartsTheHeldBackLevelLoad) {
+  BuildRound({.lvl = 1});
+  EXPECT_EQ(gm->asyncOperationLoad, nullptr);
+  RunFrames(2);
+  ASSERT_NE(gm->asyncOperationLoad, nullptr);
+  EXPECT_FALSE(gm->asyncOperationLoad->allowSceneActivation);
+  EXPECT_EQ(gm->asyncOperationLoad->SceneIndex(), 0);
+  RunFrames(3);
+  EXPECT_EQ(engine->LoadsCompleted(), 1);  // held back until released
+}
+
+TEST_F(GameManagerTest, LevelReportsCarryTheLevelPlayed) {
+  BuildRound({.lvl = 3});
+  engine->LogLines().Clear();
+  gm->LevelMetricasStart();
+  gm->LVL(4);  // the end of the round raises it before the screens report
+  gm->LooseMetricTrigger();
+  gm->WinMetricTrigger();
+  const auto& events = Analytics().Reported();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].ToJson().dump(),
+            R"({"event":"level_start","params":{"level_number":3,"level_name":"3_level","level_count":3}})");
+  EXPECT_EQ(events[1].ToJson().dump(),
+            R"({"event":"level_finish","params":{"level_number":3,"level_name":"3_level","level_count":3,"result":"lose"}})");
+  EXPECT_EQ(events[2].params.Find("result")->index(), 1u);
+  EXPECT_EQ(std::get<std::string>(*events[2].params.Find("result")), "win");
+  EXPECT_EQ(Analytics().Buffered(), 0u);  // each report is sent at once
+  const auto& lines = engine->LogLines().Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "3Level Start"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "3Level End"), lines.end());
+}
+
+}  // namespace
+}  // namespace heist::test
