@@ -275,7 +275,7 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
     if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;  // scaled to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     Item item;
-    item.mesh = MeshKey(r->mesh, ratio);
+    item.mesh = MeshKey(r->mesh, ratio) * 2 + (det < 0.0f ? 1 : 0);
     item.range = MeshFor(static_cast<int>(r->mesh), ratio);
     const Vec3 centre(model[3]);
     item.depth = glm::length(centre - eye);
@@ -328,14 +328,25 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glFrontFace(GL_CW);  // the z mirror turns counter-clockwise faces clockwise on screen
+  // Closed shapes show only their outsides: back faces are culled, which halves what the
+  // rasteriser fills. The z mirror turns counter-clockwise faces clockwise on screen, and a
+  // mirrored object (negative scale) turns them back. Planes are seen from both sides.
+  auto faces = [](int batch) {
+    if (batch / 2 == MeshKey(MeshKind::Plane, 1.0f)) {
+      glDisable(GL_CULL_FACE);
+      return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(batch % 2 ? GL_CCW : GL_CW);
+  };
 
   auto drawRuns = [&](const std::vector<Item>& items, std::size_t base) {
     std::size_t i = 0;
     while (i < items.size()) {
       std::size_t j = i + 1;
       while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
+      faces(items[i].mesh);
       DrawBatch(items[i].range, base + i, j - i, stats);
       i = j;
     }
@@ -357,6 +368,7 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(shadows.size() * sizeof(Shadow)), shadows.data());
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Shadow), nullptr);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Shadow), reinterpret_cast<const void*>(offsetof(Shadow, strength)));
+    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
@@ -371,6 +383,7 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

@@ -42,7 +42,7 @@ struct Renderer::World {
   std::size_t instanceCapacity = 0, shadowCapacity = 0;
   // Per-frame scratch, kept to avoid reallocating.
   struct Item {
-    int mesh;
+    int mesh;      // the batch: mesh key, times two, plus one when mirrored
     Range range;
     float depth;
     Instance instance;

@@ -18,7 +18,7 @@ namespace heist {
 namespace {
 
 // Shapes the fragment shader knows; sprites by name map onto them.
-enum Shape { kRect = 0, kRounded = 1, kDisc = 2, kCoin = 3, kText = 4, kRing = 5, kGlow = 6, kConfetti = 7 };
+enum Shape { kRect = 0, kRounded = 1, kDisc = 2, kCoin = 3, kText = 4, kRing = 5, kGlow = 6, kConfetti = 7, kStar = 8 };
 
 Shape ShapeOf(const std::string& sprite) {
   if (sprite.empty()) return kRect;
@@ -28,6 +28,7 @@ Shape ShapeOf(const std::string& sprite) {
   if (sprite == "ring") return kRing;
   if (sprite == "glow") return kGlow;
   if (sprite == "confetti") return kConfetti;
+  if (sprite == "star") return kStar;
   return kRect;
 }
 
@@ -61,6 +62,19 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 float cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// Signed distance to a five-pointed star of outer radius r, point up.
+float star(vec2 p, float r, float inner) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-0.809016994375, -0.587785252292);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
 void main() {
   int shape = int(vShape.x + 0.5);
   vec4 c = vColor;
@@ -88,6 +102,8 @@ void main() {
     } else if (shape == 6) {
       a = pow(clamp(1.0 - len / rad, 0.0, 1.0), 1.6);
     }
+  } else if (shape == 8) {
+    a = cover(star(p, min(vHalf.x, vHalf.y), 0.45));
   } else if (shape == 7) {
     vec2 cell = floor(p / 14.0);
     float h = hash(cell);
