@@ -217,8 +217,6 @@ Template CoinTemplate() {
 Screens BuildScreens(Scene& s, GameManager& gm) {
   Screens out;
 
-  // The hub, with the level, so it and its listeners end together.
-  out.hub = s.CreateObject("Communicator").AddComponent<Communicator>();
   out.rewardAd = s.CreateObject("RewardAd").AddComponent<RewardAd>();
 
   SceneObject& canvasObj = s.CreateObject("Interface");
@@ -261,6 +259,10 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   UIManager& ui = uiObj.AddComponent<UIManager>();
   ui.GM_ = gm;
   out.uiManager = ui;
+
+  // The hub, with the level, so it and its listeners end together. Made after the manager, so
+  // the manager has subscribed when the hub announces the loaded level at scene start.
+  out.hub = s.CreateObject("Communicator").AddComponent<Communicator>();
 
   // Start prompt: the level about to be played, and a tap anywhere.
   SceneObject& tapObj = Screen(s, "TapToStart", uiObj, true);

@@ -88,7 +88,9 @@ void UIManager::OnRestart() {
 void UIManager::SetProgress(float value) { _inGameScreen->ProgressBar->SetProgress(value); }
 
 void UIManager::RestartLevel() {
-  Engine::Current().Service<TweenService>().KillAll();
+  TweenService& tweens = Engine::Current().Service<TweenService>();
+  tweens.KillAll();
+  tweens.Clear();
   Engine::Current().LoadScene(0);
 }
 

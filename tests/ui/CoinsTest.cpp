@@ -1,0 +1,190 @@
+// The wallet and the flying coins: how an amount is split into coins, what each arrival adds,
+// the icon's pulse, and the claim that ends with the loading overlay.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/Communicator.h"
+#include "flow/SceneTransition.h"
+#include "platform/AnimationGraph.h"
+#include "platform/Label.h"
+#include "platform/SettingsStore.h"
+#include "platform/TweenService.h"
+#include "support/ScreensFixture.h"
+#include "ui/Coin.h"
+#include "ui/CoinsSpawner.h"
+#include "ui/Money.h"
+
+namespace heist::test {
+namespace {
+
+struct Coins : ScreensFixture {
+  std::vector<int> Carried() {
+    std::vector<int> out;
+    for (Coin* c : CurrentScene().FindObjectsOfType<Coin>()) out.push_back(c->MoneyAmount());
+    return out;
+  }
+  int prompts = 0;
+  void CountPrompts() { ui().hub->OnLevelPrefabLoad.Subscribe([this] { ++prompts; }); }
+  AnimationGraph& overlay() { return *ui().sceneTransition->_anim; }
+  static int CoinLines(const std::vector<std::string>& trace) {
+    int n = 0;
+    for (const auto& line : trace) n += line.find("\"event\":\"coin\"") != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(Coins, AnAmountIsSplitIntoAtMost35CoinsTheLastCarryingTheRest) {
+  struct Case {
+    int amount, coins, share, last;
+  };
+  const Case cases[] = {{1, 1, 1, 1}, {20, 20, 1, 1}, {35, 35, 1, 1}, {36, 35, 1, 2}, {40, 35, 1, 6}, {100, 35, 2, 32}};
+  std::vector<std::string> trace;
+  engine->TraceOut().CaptureTo(&trace);
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const int money = ui().money->RealAmount();
+    ui().coinsSpawner->Spawn(c.amount, false);
+    std::vector<int> expected(static_cast<std::size_t>(c.coins), c.share);
+    expected.back() = c.last;
+    EXPECT_EQ(Carried(), expected);
+    trace.clear();
+    RunSeconds(1.5);  // every coin lives 0.9 to 1.3 s
+    EXPECT_TRUE(Carried().empty());
+    EXPECT_EQ(ui().money->RealAmount(), money + c.amount);
+    EXPECT_EQ(CoinLines(trace), c.coins);  // one arrival each
+  }
+  EXPECT_EQ(FailureCount(), 0);
+}
+
+TEST_F(Coins, EachArrivalAdvancesScoreAndRankProgressByOneCoin) {
+  std::vector<std::string> trace;
+  engine->TraceOut().CaptureTo(&trace);
+  Load();
+  ui().coinsSpawner->Spawn(36, false);
+  RunSeconds(1.5);
+  // 35 coins: the 20th ranks up (score back to 0, requirement 32), 15 more follow.
+  EXPECT_EQ(gm().Rang(), 1);
+  EXPECT_EQ(gm().GameScore(), 15);
+  // The ranking coin restarts the progress at one coin of the new requirement.
+  EXPECT_FLOAT_EQ(gm().RangProgressValue(), 16.0f / 32.0f);
+  EXPECT_EQ(Settings().GetInt("GameScore"), 15);
+  EXPECT_EQ(Settings().GetInt("money"), 36);
+  // Each line has the state after its coin arrived; the last one the final state, and the coin
+  // carrying the rest is among them.
+  std::string last;
+  int carriedTwo = 0;
+  for (const auto& line : trace)
+    if (line.find("\"event\":\"coin\"") != std::string::npos) {
+      last = line;
+      carriedTwo += line.find("\"amount\":2,") != std::string::npos;
+    }
+  EXPECT_NE(last.find("\"money\":36,\"game_score\":15,\"rank\":1"), std::string::npos) << last;
+  EXPECT_EQ(carriedTwo, 1);
+}
+
+TEST_F(Coins, NothingToSpawnAnnouncesTheLevelOnlyWhenAClaimWaits) {
+  Load();
+  CountPrompts();
+  const struct {
+    int amount;
+    bool wait;
+    int announcements;
+  } cases[] = {{0, true, 1}, {-5, true, 1}, {-5, false, 0}, {0, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    prompts = 0;
+    ui().coinsSpawner->Spawn(c.amount, c.wait);
+    EXPECT_TRUE(Carried().empty());
+    EXPECT_EQ(prompts, c.announcements);
+    EXPECT_TRUE(ui().coinsSpawner->Coins().empty());
+  }
+  EXPECT_EQ(ui().money->RealAmount(), 0);
+}
+
+TEST_F(Coins, WalletKindsAddWhereTheyBelong) {
+  Load();
+  Money& money = *ui().money;
+  money.Add(MoneyType::Real, 5, false);
+  EXPECT_EQ(Settings().GetInt("money"), 5);
+  EXPECT_TRUE(Carried().empty());
+  EXPECT_EQ(gm().GameScore(), 0);
+
+  money.Add(MoneyType::Virtual, 10, true);
+  EXPECT_EQ(money.VirtualAmount(), 10);
+  EXPECT_TRUE(Carried().empty());
+  EXPECT_EQ(Settings().GetInt("money"), 5);
+
+  money.Add(MoneyType::Real, 5, true);
+  EXPECT_EQ(Carried(), (std::vector<int>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(Settings().GetInt("money"), 5);  // the balance grows as they arrive
+  RunSeconds(1.5);
+  EXPECT_EQ(Settings().GetInt("money"), 10);
+  EXPECT_EQ(gm().GameScore(), 5);
+
+  try {
+    money.Add(static_cast<MoneyType>(2), 7, false);
+    ADD_FAILURE() << "accepted";
+  } catch (const OutOfRange& e) {
+    EXPECT_NE(std::string(e.what()).find("moneyType = 2"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(money.VirtualAmount(), 10);
+  EXPECT_EQ(Settings().GetInt("money"), 10);
+  EXPECT_EQ(money._moneyText->Text(), "10");  // the wallet shows what is stored
+}
+
+TEST_F(Coins, ArrivalsDuringAPulseDoNotRestartIt) {
+  Load();
+  Money& money = *ui().money;
+  auto& tweens = engine->Service<TweenService>();
+  const Vec3 rest = money._coinImage->LocalScale();
+  money.Blink();
+  RunFrames(3);   // 0.05 s into the 0.1 s pulse
+  money.Blink();  // a second coin arrives
+  EXPECT_TRUE(money.IsBlinking());
+  RunFrames(4);
+  EXPECT_FALSE(money.IsBlinking());  // the first pulse ended on time: no second one began
+  EXPECT_FALSE(tweens.IsTweening(*money._coinImage));
+  EXPECT_EQ(money._coinImage->LocalScale(), rest);
+  money.Blink();  // a later arrival pulses again
+  EXPECT_TRUE(tweens.IsTweening(*money._coinImage));
+}
+
+TEST_F(Coins, TheClaimEmptiesTheRoundAtOnceFillsTheWalletCoinByCoinThenCoversTheScreen) {
+  Load();
+  Money& money = *ui().money;
+  money.Add(MoneyType::Virtual, 20, true);
+  ui().coinsSpawner->SpawnCoinsFromWinScreen();
+  EXPECT_EQ(money.VirtualAmount(), 0);
+  EXPECT_EQ(money.RealAmount(), 0);
+  EXPECT_EQ(ui().coinsSpawner->Coins().size(), 20u);
+  ui().coinsSpawner->SpawnCoinsFromWinScreen();  // a second claim changes nothing
+  EXPECT_EQ(Carried().size(), 20u);
+  int frames = 0;
+  while (overlay().TriggerCount("loadingStart") == 0 && frames < 200) {
+    if (!Carried().empty()) {
+      EXPECT_LT(money.RealAmount(), 20);  // the wallet fills coin by coin
+    }
+    RunFrames(1);
+    ++frames;
+  }
+  EXPECT_EQ(money.RealAmount(), 20);
+  EXPECT_TRUE(Carried().empty());
+  EXPECT_TRUE(ui().coinsSpawner->Coins().empty());
+  EXPECT_EQ(overlay().TriggerCount("loadingStart"), 1);
+}
+
+TEST_F(Coins, AClaimOfNothingStillCoversTheScreenOneFrameLater) {
+  Load();
+  CountPrompts();
+  ui().coinsSpawner->SpawnCoinsFromWinScreen();
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(overlay().TriggerCount("loadingStart"), 0);
+  RunFrames(1);
+  EXPECT_EQ(overlay().TriggerCount("loadingStart"), 1);
+}
+
+}  // namespace
+}  // namespace heist::test

@@ -1,0 +1,213 @@
+// The end screens: what they show, the claims (once only, doubled after a watched advert), and
+// the lose screen's count-down, which restarts the level through a fresh load.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analytics/RewardAd.h"
+#include "flow/Communicator.h"
+#include "flow/SceneTransition.h"
+#include "platform/AnimationGraph.h"
+#include "platform/Button.h"
+#include "platform/Color.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/SettingsStore.h"
+#include "support/ScreensFixture.h"
+#include "ui/Coin.h"
+#include "ui/CoinsSpawner.h"
+#include "ui/LoseScreen.h"
+#include "ui/LoseScreenTimer.h"
+#include "ui/Money.h"
+#include "ui/TapToStart.h"
+#include "ui/WinScreen.h"
+
+namespace heist::test {
+namespace {
+
+constexpr Color kYellow{1.0f, 0.9215686f, 0.0156863f, 1.0f};
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+struct EndScreens : ScreensFixture {
+  int CoinCount() { return static_cast<int>(CurrentScene().FindObjectsOfType<Coin>().size()); }
+  int CarriedTotal() {
+    int n = 0;
+    for (Coin* c : CurrentScene().FindObjectsOfType<Coin>()) n += c->MoneyAmount();
+    return n;
+  }
+  AnimationGraph& overlay() { return *ui().sceneTransition->_anim; }
+  int Count(const std::string& name) {
+    int n = 0;
+    for (const auto& e : ReportedNames()) n += e == name;
+    return n;
+  }
+};
+
+TEST_F(EndScreens, TheWinScreenShowsTheLevelJustPlayedAndTheSignedReward) {
+  Settings().SetInt("LVL", 7);
+  Load();
+  WinScreen& win = *ui().winScreen;
+  const Color before{0.2f, 0.3f, 0.4f, 1.0f};
+  const struct {
+    int amount;
+    const char* text;
+    Color color;
+  } cases[] = {{20, "+20", kYellow}, {0, "0", before}, {-5, "-5", kRed}, {1, "+1", kYellow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ui().money->VirtualAmount(c.amount);
+    win._reward->SetColor(before);
+    win.UpdateStats();
+    EXPECT_EQ(win._reward->Text(), c.text);
+    EXPECT_EQ(win._reward->GetColor(), c.color);
+  }
+  // The round's end raises LVL to 8 before the screens open: both read the level played.
+  ui().money->VirtualAmount(0);
+  Tap();
+  EndRound();
+  EXPECT_EQ(gm().LVL(), 8);
+  EXPECT_TRUE(win.Object().ActiveSelf());
+  EXPECT_EQ(win._level->Text(), "LEVEL 7");
+  EXPECT_EQ(win._reward->Text(), "+20");
+  EXPECT_EQ(ui().loseScreen->_currentLevel->Text(), "LEVEL 1");  // not shown, not set
+  ui().loseScreen->Object().SetActive(true);
+  EXPECT_EQ(ui().loseScreen->_currentLevel->Text(), "LEVEL 7");
+}
+
+TEST_F(EndScreens, AClaimHidesTheButtonsFadesTheTextsAndCountsOnce) {
+  Load();
+  Tap();
+  EndRound();
+  WinScreen& win = *ui().winScreen;
+  ASSERT_TRUE(win.Object().ActiveSelf());
+  RunFrames(1);
+  for (auto& b : win._buttonsToDisable) EXPECT_TRUE(b->Object().ActiveSelf());
+  for (auto& t : win._textToFade) EXPECT_EQ(t->Alpha(), 1.0f);
+  Button& claim = *win._buttonsToDisable.front();
+  EXPECT_TRUE(claim.Click());
+  for (auto& b : win._buttonsToDisable) EXPECT_FALSE(b->Object().ActiveSelf());
+  for (auto& t : win._textToFade) EXPECT_EQ(t->Alpha(), 0.0f);  // in the same frame
+  EXPECT_EQ(CoinCount(), 20);
+  win.NoThanks();  // a second claim
+  win.Claim(true);
+  EXPECT_EQ(CoinCount(), 20);
+  RunSeconds(1.5);
+  EXPECT_EQ(ui().money->RealAmount(), 20);
+  RunSeconds(0.6);  // the covering clip runs, then the level reloads
+  EXPECT_EQ(overlay().TriggerCount("loadingStart"), 0);  // a fresh overlay of the new load
+  EXPECT_EQ(ui().money->RealAmount(), 20);
+  EXPECT_EQ(ui().money->VirtualAmount(), 0);
+  EXPECT_EQ(gm().LVL(), 2);
+  EXPECT_EQ(Count("level_finish"), 1);
+}
+
+TEST_F(EndScreens, AnAdvertClaimPaysDoubleOnlyForAWatchedAdvert) {
+  const struct {
+    AdResult result;
+    const char* label;
+    int coins, carried;
+  } cases[] = {{AdResult::Watched, "+40", 35, 40}, {AdResult::Cancelled, "+20", 20, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Load();
+    Tap();
+    EndRound();
+    WinScreen& win = *ui().winScreen;
+    win.Claim(true);
+    RunFrames(3);
+    EXPECT_EQ(CoinCount(), 0);  // waits for the advert
+    win.Claim(false);           // buttons still live: changes nothing
+    EXPECT_EQ(CoinCount(), 0);
+    ui().rewardAd->OnComplete.Raise(c.result);
+    RunFrames(1);
+    EXPECT_EQ(win._reward->Text(), c.label);
+    EXPECT_EQ(CoinCount(), c.coins);
+    EXPECT_EQ(CarriedTotal(), c.carried);
+  }
+}
+
+TEST_F(EndScreens, WithoutAnAdvertTheAdvertClaimWaitsForNothingAndLeavesTheOthersOpen) {
+  Load();
+  Tap();
+  EndRound();
+  ui().rewardAd->Object().Destroy();
+  RunFrames(1);
+  WinScreen& win = *ui().winScreen;
+  EXPECT_THROW(win.Claim(true), MissingReference);
+  EXPECT_FALSE(win.Claimed());
+  win.Claim(false);
+  EXPECT_EQ(CoinCount(), 20);
+}
+
+TEST_F(EndScreens, TheLoseClaimHidesItsButtonAndFliesTheConsolationIn) {
+  playerFirst = false;  // the bot leads at equal scores: second of two loses
+  Load();
+  Tap();
+  EndRound();
+  LoseScreen& lose = *ui().loseScreen;
+  ASSERT_TRUE(lose.Object().ActiveSelf());
+  lose.Claim();
+  lose.Claim();
+  EXPECT_FALSE(lose._button->ActiveSelf());
+  EXPECT_EQ(CoinCount(), 15);
+  EXPECT_EQ(CarriedTotal(), 15);
+}
+
+TEST_F(EndScreens, TheCountDownShowsTenToZeroAndRestartsOnceThroughAFreshLoad) {
+  playerFirst = false;
+  Load();
+  Tap();
+  EndRound();
+  LoseScreenTimer& timer = *ui().loseScreenTimer;
+  ASSERT_TRUE(timer.Object().ActiveInScene());
+  int restarts = 0;
+  ui().hub->OnRestart.Subscribe([&] { ++restarts; });
+  engine->RunSeconds(0.5);  // sample between the steps of the count-down
+  std::vector<std::string> shown{timer._countDownText->Text()};
+  for (int s = 0; s < 10; ++s) {
+    engine->RunSeconds(1.0);
+    shown.push_back(timer._countDownText->Text());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
+  EXPECT_EQ(restarts, 0);
+  EXPECT_FLOAT_EQ(timer._countDownCircle->FillAmount(), 0.0f);  // emptied a second ago
+  engine->RunSeconds(0.55);  // 11.05 s: restarted, the overlay is covering
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(overlay().TriggerCount("loadingStart"), 1);
+  // The prompt does not come back over the ended round; a tap now starts nothing.
+  EXPECT_FALSE(ui().tapToStart->Object().ActiveSelf());
+  Tap();
+  EXPECT_FALSE(gm().roundStarted);
+  const auto loads = engine->LoadsCompleted();
+  engine->RunSeconds(0.5);  // the covering clip ends: the preloaded level comes in
+  EXPECT_EQ(engine->LoadsCompleted(), loads + 1);
+  RunFrames(1);
+  EXPECT_EQ(restarts, 1);
+  // One end: LVL raised once, one finish report; the fresh level waits for its tap.
+  EXPECT_EQ(gm().LVL(), 2);
+  EXPECT_EQ(Count("level_finish"), 1);
+  EXPECT_TRUE(ui().tapToStart->Object().ActiveSelf());
+  EXPECT_EQ(ui().tapToStart->_levelNumber->Text(), "LEVEL 2");
+  EXPECT_EQ(FailureCount(), 0);
+}
+
+TEST_F(EndScreens, HidingTheCountDownRefillsTheCircleAndStopsIt) {
+  playerFirst = false;
+  Load();
+  Tap();
+  EndRound();
+  LoseScreenTimer& timer = *ui().loseScreenTimer;
+  const auto loads = engine->LoadsCompleted();
+  engine->RunSeconds(3.0);
+  EXPECT_LT(timer._countDownCircle->FillAmount(), 1.0f);
+  timer.Object().SetActive(false);
+  EXPECT_EQ(timer._countDownCircle->FillAmount(), 1.0f);
+  engine->RunSeconds(12.0);
+  EXPECT_EQ(timer._countDownCircle->FillAmount(), 1.0f);
+  EXPECT_FALSE(gm().roundStarted);
+  EXPECT_EQ(engine->LoadsCompleted(), loads);  // no restart came
+}
+
+}  // namespace
+}  // namespace heist::test
