@@ -32,7 +32,7 @@ constexpr float kHeight = 1.8f;
 constexpr float kShoulderY = 1.32f;
 constexpr float kUpperArm = 0.36f;
 constexpr float kForearm = 0.34f;
-constexpr float kPickupRadius = 1.1f;  // how close an item must come to fly to the character
+constexpr float kPickupRadius = 0.8f;  // how close an item must come to fly to the character
 constexpr float kSensorRadius = 2.4f;  // how close an item must pass to turn a bot's head
 
 struct Arm {
@@ -82,11 +82,11 @@ const std::array<CharacterSpec, 6>& Roster() {
   // Bot colours are the in-round leaderboard's tints for their names.
   static const std::array<CharacterSpec, 6> roster = {{
       {"Player", {0.4009434f, 0.7703102f, 1.0f, 1.0f}, kPlayerSpeed, {0.0f, 0, -5.5f}, 0.0f},
-      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 5.6f, {-4.0f, 0, -4.2f}, 30.0f},
-      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 5.8f, {4.0f, 0, -4.2f}, -30.0f},
-      {"Green", {0.08410466f, 0.8490566f, 0.1122242f, 1.0f}, 5.5f, {-5.4f, 0, 1.5f}, 90.0f},
-      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 6.0f, {5.4f, 0, 1.5f}, -90.0f},
-      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 5.7f, {0.0f, 0, 4.6f}, 180.0f},
+      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 3.9f, {-4.0f, 0, -4.2f}, 30.0f},
+      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.1f, {4.0f, 0, -4.2f}, -30.0f},
+      {"Green", {0.08410466f, 0.8490566f, 0.1122242f, 1.0f}, 3.8f, {-5.4f, 0, 1.5f}, 90.0f},
+      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 4.3f, {5.4f, 0, 1.5f}, -90.0f},
+      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 4.0f, {0.0f, 0, 4.6f}, 180.0f},
   }};
   return roster;
 }

@@ -51,6 +51,10 @@ void Grocery(Scene& s, Palette& p, SceneObject& side) {
   k.LooseRow(G::Milk, {-5.4f, 0, 2.0f}, {-5.4f, 0, 4.2f}, 4);
   k.Variant({G::Watermelon, G::Pineapple, G::Cake}, {5.2f, 0, 2.6f});
   k.Variant({G::Pineapple, G::Cake, G::Watermelon}, {-5.2f, 0, 11.0f});
+  k.Crate(G::Candy, {0.0f, 0, 6.2f}, 10);
+  k.LooseRow(G::Apple, {-1.8f, 0, 12.6f}, {1.8f, 0, 12.6f}, 4);
+  k.LooseRow(G::Banana, {1.2f, 0, 2.2f}, {3.6f, 0, 2.2f}, 3);
+  k.LooseRow(G::Orange, {-3.4f, 0, 9.8f}, {-3.4f, 0, 7.0f}, 3);
 }
 
 void ShoeShop(Scene& s, Palette& p, SceneObject& side) {
@@ -69,6 +73,11 @@ void ShoeShop(Scene& s, Palette& p, SceneObject& side) {
   k.Loose(G::Boot, {2.2f, 0, 8.6f}, -30);
   k.Variant({G::Sneaker, G::Boot, G::Sandal}, {-2.0f, 0, 4.0f});
   k.Variant({G::Sandal, G::Sneaker, G::Boot}, {2.0f, 0, 4.0f});
+  k.BoxPyramid(G::ShoeBox, {-2.0f, 0, 12.6f}, 0, 2);
+  k.BoxPyramid(G::ShoeBox, {2.0f, 0, 12.6f}, 0, 2);
+  k.LooseRow(G::Sandal, {-1.2f, 0, 1.8f}, {1.2f, 0, 1.8f}, 4);
+  k.LooseRow(G::Sneaker, {3.0f, 0, 7.4f}, {5.6f, 0, 7.4f}, 4);
+  k.LooseRow(G::Boot, {-3.0f, 0, 7.4f}, {-5.6f, 0, 7.4f}, 3);
 }
 
 void ToyStore(Scene& s, Palette& p, SceneObject& side) {
@@ -85,6 +94,9 @@ void ToyStore(Scene& s, Palette& p, SceneObject& side) {
     k.Loose(G::Ball, at);
   k.Variant({G::Teddy, G::Robot, G::Ball}, {-5.8f, 0, 2.4f});
   k.Variant({G::Robot, G::Ball, G::Teddy}, {-6.0f, 0, 12.2f});
+  k.Crate(G::Blocks, {-2.2f, 0, 11.2f}, -20);
+  k.LooseRow(G::Teddy, {2.0f, 0, 12.6f}, {5.0f, 0, 12.6f}, 3);
+  k.LooseRow(G::Robot, {-2.6f, 0, 8.4f}, {-2.6f, 0, 6.0f}, 3);
 }
 
 void Pharmacy(Scene& s, Palette& p, SceneObject& side) {
@@ -100,6 +112,10 @@ void Pharmacy(Scene& s, Palette& p, SceneObject& side) {
   k.LooseRow(G::Lotion, {-2.0f, 0, 3.2f}, {2.0f, 0, 3.2f}, 4);
   k.Variant({G::Perfume, G::Lotion, G::Pills}, {-5.4f, 0, 2.4f});
   k.Variant({G::Lotion, G::Pills, G::Perfume}, {3.0f, 0, 5.2f});
+  k.SnaksBin({-1.2f, 0, 6.8f}, 0, G::Pills);
+  k.LooseRow(G::Perfume, {-2.4f, 0, 12.7f}, {2.4f, 0, 12.7f}, 5);
+  k.Crate(G::Lotion, {1.6f, 0, 6.0f}, -15);
+  k.LooseRow(G::Pills, {-5.4f, 0, 12.6f}, {-5.4f, 0, 11.2f}, 2);
 }
 
 // ---- right side ----
@@ -116,6 +132,10 @@ void Clothes(Scene& s, Palette& p, SceneObject& side) {
   k.Loose(G::Cap, {4.8f, 0, 5.2f});
   k.Variant({G::Cap, G::Scarf, G::Jeans}, {-6.0f, 0, 11.0f});
   k.Variant({G::Scarf, G::Jeans, G::Cap}, {6.0f, 0, 11.0f});
+  k.LooseRow(G::Scarf, {-2.4f, 0, 6.4f}, {2.4f, 0, 6.4f}, 4);
+  k.LooseRow(G::Cap, {-1.6f, 0, 2.4f}, {1.6f, 0, 2.4f}, 3);
+  k.ShirtRacks({-4.6f, 0, 4.4f}, 90, 1, 4);
+  k.LooseRow(G::Jeans, {3.4f, 0, 12.7f}, {5.6f, 0, 12.7f}, 3);
 }
 
 void Electronics(Scene& s, Palette& p, SceneObject& side) {
@@ -133,6 +153,11 @@ void Electronics(Scene& s, Palette& p, SceneObject& side) {
   k.Loose(G::Console, {0.0f, 0, 8.4f});
   k.Variant({G::Phone, G::Tablet, G::Headphones}, {-2.0f, 0, 1.6f});
   k.Variant({G::Tablet, G::Headphones, G::Phone}, {2.4f, 0, 1.6f});
+  k.SnaksBin({-1.8f, 0, 12.6f}, 180, G::Phone);
+  k.LooseRow(G::Console, {1.0f, 0, 12.7f}, {5.0f, 0, 12.7f}, 3);
+  k.Loose(G::Tablet, {5.6f, 0, 7.6f}, 20);
+  k.LooseRow(G::Phone, {-1.2f, 0, 4.8f}, {1.2f, 0, 4.8f}, 4);
+  k.Loose(G::Laptop, {-5.6f, 0, 7.6f}, -20);
 }
 
 void Bookshop(Scene& s, Palette& p, SceneObject& side) {
@@ -150,6 +175,10 @@ void Bookshop(Scene& s, Palette& p, SceneObject& side) {
   k.Loose(G::Disc, {4.8f, 0, 2.6f});
   k.Variant({G::Book, G::Comic, G::Disc}, {0.0f, 0, 11.0f});
   k.Variant({G::Comic, G::Disc, G::Book}, {0.0f, 0, 4.0f});
+  k.Crate(G::Book, {-4.2f, 0, 8.4f}, 10);
+  k.Crate(G::Disc, {4.2f, 0, 8.4f}, -10);
+  k.LooseRow(G::Comic, {-1.6f, 0, 12.6f}, {1.6f, 0, 12.6f}, 3);
+  k.LooseRow(G::Book, {-1.6f, 0, 2.2f}, {1.6f, 0, 2.2f}, 4);
 }
 
 void SportsShop(Scene& s, Palette& p, SceneObject& side) {
@@ -165,6 +194,10 @@ void SportsShop(Scene& s, Palette& p, SceneObject& side) {
   k.Loose(G::Racket, {1.4f, 0, 7.8f}, -20);
   k.Variant({G::Ball, G::Racket, G::Dumbbell}, {-5.6f, 0, 2.4f});
   k.Variant({G::Racket, G::Dumbbell, G::Ball}, {5.6f, 0, 2.4f});
+  k.Crate(G::Ball, {-1.8f, 0, 8.8f}, 30);
+  k.LooseRow(G::Ball, {-5.6f, 0, 12.4f}, {-3.0f, 0, 12.4f}, 3);
+  k.LooseRow(G::Racket, {-0.8f, 0, 1.8f}, {0.8f, 0, 1.8f}, 2);
+  k.Crate(G::Ball, {1.8f, 0, 6.2f}, -25);
 }
 
 // ---- up side ----
@@ -189,6 +222,9 @@ void Supermarket(Scene& s, Palette& p, SceneObject& side) {
   k.Variant({G::Cake, G::Watermelon, G::Pineapple}, {-5.6f, 0, 12.0f});
   k.Variant({G::Pineapple, G::Cake, G::Watermelon}, {5.6f, 0, 12.0f});
   k.Variant({G::Watermelon, G::Pineapple, G::Cake}, {0.0f, 0, 10.0f});
+  k.LooseRow(G::Candy, {-1.6f, 0, 12.7f}, {1.6f, 0, 12.7f}, 4);
+  k.Crate(G::Chips, {-3.2f, 0, 5.6f}, 20);
+  k.Crate(G::Apple, {3.2f, 0, 5.6f}, -20);
 }
 
 void Bakery(Scene& s, Palette& p, SceneObject& side) {
@@ -204,6 +240,10 @@ void Bakery(Scene& s, Palette& p, SceneObject& side) {
   k.LooseRow(G::Donut, {-2.4f, 0, 3.0f}, {2.4f, 0, 3.0f}, 4);
   k.Variant({G::Cake, G::Donut, G::Croissant}, {-5.6f, 0, 2.4f});
   k.Variant({G::Donut, G::Croissant, G::Cake}, {5.6f, 0, 2.4f});
+  k.Crate(G::Donut, {-2.6f, 0, 5.4f}, 15);
+  k.LooseRow(G::Croissant, {2.6f, 0, 12.6f}, {5.2f, 0, 12.6f}, 3);
+  k.LooseRow(G::Bread, {-5.2f, 0, 12.6f}, {-2.6f, 0, 12.6f}, 3);
+  k.LooseRow(G::Cookie, {2.6f, 0, 4.6f}, {2.6f, 0, 6.2f}, 2);
 }
 
 void MusicStore(Scene& s, Palette& p, SceneObject& side) {
@@ -219,6 +259,11 @@ void MusicStore(Scene& s, Palette& p, SceneObject& side) {
   k.Loose(G::Ukulele, {0.0f, 0, 7.8f}, 70);
   k.Variant({G::Ukulele, G::Headphones, G::Disc}, {-5.8f, 0, 12.4f});
   k.Variant({G::Headphones, G::Disc, G::Ukulele}, {5.0f, 0, 2.6f});
+  k.SnaksBin({-0.6f, 0, 6.0f}, 0, G::Disc);
+  k.LooseRow(G::Headphones, {-1.6f, 0, 12.7f}, {1.6f, 0, 12.7f}, 3);
+  k.Loose(G::Ukulele, {-5.8f, 0, 8.4f}, 90);
+  k.Crate(G::Disc, {-1.4f, 0, 9.0f}, 10);
+  k.LooseRow(G::Disc, {4.6f, 0, 4.4f}, {4.6f, 0, 8.4f}, 3);
 }
 }  // namespace
 

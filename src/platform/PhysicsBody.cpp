@@ -1,5 +1,7 @@
 #include "platform/PhysicsBody.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/Failure.h"
 #include "platform/PhysicsWorld.h"
@@ -93,6 +95,8 @@ bool PhysicsBody::IsSleeping() const {
   BodyRec* rec = RecOf(slot_);
   return rec && rec->rb && rec->rb->getActivationState() == ISLAND_SLEEPING;
 }
+
+bool PhysicsBody::InWorld() const { return slot_ != nullptr && Object().ActiveInScene(); }
 
 void PhysicsBody::WakeUp() {
   if (BodyRec* rec = RecOf(slot_); rec && rec->rb) rec->rb->activate(true);

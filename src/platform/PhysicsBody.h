@@ -58,8 +58,8 @@ class PhysicsBody : public Component {
   bool IsSleeping() const;
   void WakeUp();
 
-  // True while the body is in the physics world.
-  bool InWorld() const { return slot_ != nullptr; }
+  // True while the body is in the physics world (a destroyed object's body is out at once).
+  bool InWorld() const;
 
  protected:
   void OnEnabled() override;

@@ -673,11 +673,19 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     return x.manifold < y.manifold;
   });
 
+  // One walk over this step's pairs and the last step's, both in key order: new pairs begin,
+  // kept ones stay (and keep their handles), missing ones end.
   std::vector<PairState> now;
   now.reserve(touches.size());
+  std::size_t j = 0;
+  auto end = [&out](PairState& p) {
+    out.push_back(ContactEvent{p.key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd,
+                               std::move(p.a), std::move(p.b), p.point, p.normal, p.relativeVelocity});
+  };
   for (std::size_t t = 0; t < touches.size(); ++t) {
     const TouchRec& touch = touches[t];
     if (t > 0 && touches[t - 1].key == touch.key) continue;  // a shallower manifold of the same pair
+    while (j < previous.size() && previous[j].key < touch.key) end(previous[j++]);
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
@@ -686,8 +694,15 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     const btManifoldPoint& pt = m->getContactPoint(touch.point);
     PairState s;
     s.key = touch.key;
-    s.a = swap ? w1.object : w0.object;
-    s.b = swap ? w0.object : w1.object;
+    const bool kept = j < previous.size() && previous[j].key == touch.key;
+    if (kept) {
+      s.a = std::move(previous[j].a);
+      s.b = std::move(previous[j].b);
+      ++j;
+    } else {
+      s.a = swap ? w1.object : w0.object;
+      s.b = swap ? w0.object : w1.object;
+    }
     s.depth = touch.depth;
     if (s.key.trigger) {
       const btCollisionObject* volume = w0.trigger ? o0 : o1;
@@ -700,26 +715,12 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     }
     const Vec3 v0 = VelocityOf(o0), v1 = VelocityOf(o1);
     s.relativeVelocity = swap ? v1 - v0 : v0 - v1;
+    const ContactKind kind = s.key.trigger ? (kept ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
+                                           : (kept ? ContactKind::CollisionStay : ContactKind::CollisionBegin);
+    out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
     now.push_back(std::move(s));
   }
-
-  auto emit = [&out](const PairState& s, ContactKind kind) {
-    out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
-  };
-  std::size_t i = 0, j = 0;
-  while (i < now.size() || j < previous.size()) {
-    if (j == previous.size() || (i < now.size() && now[i].key < previous[j].key)) {
-      emit(now[i], now[i].key.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionBegin);
-      ++i;
-    } else if (i == now.size() || previous[j].key < now[i].key) {
-      emit(previous[j], previous[j].key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd);
-      ++j;
-    } else {
-      emit(now[i], now[i].key.trigger ? ContactKind::TriggerStay : ContactKind::CollisionStay);
-      ++i;
-      ++j;
-    }
-  }
+  while (j < previous.size()) end(previous[j++]);
   previous = std::move(now);
 }
 

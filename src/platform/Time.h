@@ -12,9 +12,16 @@ inline constexpr Ticks kFixedStepTicks = 12000;
 inline constexpr Ticks kHeadlessFrameTicks = 10000;  // 1/60 s
 inline constexpr int kMaxStepsPerFrame = 8;
 
+// Longest duration a wait can ask for: about 487,000 years, far beyond any run, and far from
+// the int64 limit, so later sums of ticks cannot overflow either.
+inline constexpr Ticks kMaxWaitTicks = Ticks{1} << 53;
+
 inline constexpr Ticks SecondsToTicks(double seconds) {
-  // Rounded to the nearest tick; negative durations count as zero.
-  return seconds <= 0 ? 0 : static_cast<Ticks>(seconds * static_cast<double>(kTicksPerSecond) + 0.5);
+  // Rounded to the nearest tick; negative and NaN durations count as zero, endless ones as the
+  // longest wait (converting an out-of-range double to an integer would be undefined).
+  if (!(seconds > 0)) return 0;
+  const double ticks = seconds * static_cast<double>(kTicksPerSecond) + 0.5;
+  return ticks >= static_cast<double>(kMaxWaitTicks) ? kMaxWaitTicks : static_cast<Ticks>(ticks);
 }
 inline constexpr double TicksToSeconds(Ticks t) { return static_cast<double>(t) / kTicksPerSecond; }
 

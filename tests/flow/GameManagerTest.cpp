@@ -125,6 +125,17 @@ TEST_F(GameManagerTest, TimerWaitsForTheTapThenCountsDownAndShowsTheBoard) {
   EXPECT_EQ(gm->timerText->Text(), "24");
 }
 
+TEST_F(GameManagerTest, TimerTextShowsWholeSeconds) {
+  BuildRound({.lvl = 1});
+  const std::pair<float, const char*> cases[] = {
+      {24.98f, "25"}, {24.5f, "25"}, {24.49f, "24"}, {0.5f, "1"}, {0.49f, "0"}, {-0.01f, "0"}, {-0.02f, "0"}};
+  for (auto [value, text] : cases) {
+    gm->Timer(value);
+    EXPECT_EQ(gm->timer, value);
+    EXPECT_EQ(gm->timerText->Text(), text) << value;
+  }
+}
+
 TEST_F(GameManagerTest, PayoutTable) {
   // Rows: roster size; columns: placement 1..6. Coins, and W for a win.
   const std::map<int, std::vector<std::pair<int, bool>>> table = {

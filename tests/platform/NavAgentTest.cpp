@@ -2,6 +2,8 @@
 // bodies' velocity, meeting each other, halting when stopped or disabled.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/NavAgent.h"
 #include "platform/NavSurface.h"
 #include "support/PhysicsScene.h"
@@ -95,6 +97,26 @@ TEST_F(Navigation, ASurfaceRebuiltAfterTheRoomsAreActivatedLetsAnAgentWalkFromOn
   const Vec3 there = bot->Position();
   RunFrames(60);
   EXPECT_LT(Flat(bot->Position(), there), 0.05f);
+}
+
+TEST_F(Navigation, TheSameWalkInAFreshEngineEndsBitForBit) {
+  auto walk = [&] {
+    Fresh();
+    SceneObject* bot = nullptr;
+    Build([&](Scene& s) {
+      Level(s);
+      bot = &Character(s, "Bot", {-9, 1, 0});
+      Walker(*bot);
+    });
+    RunFrames(1);
+    bot->GetComponent<NavAgent>()->SetDestination({9, 0, 0});
+    RunFrames(300);
+    return bot->Position();
+  };
+  const Vec3 first = walk();
+  const Vec3 second = walk();
+  EXPECT_GT(first.x, -4.0f);  // well on its way
+  EXPECT_EQ(std::memcmp(&first, &second, sizeof(Vec3)), 0);
 }
 
 TEST_F(Navigation, BreakablesAndUnmarkedGeometryStayOutOfTheSurface) {

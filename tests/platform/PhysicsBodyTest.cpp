@@ -365,6 +365,7 @@ TEST_F(PhysicsBodies, ADestroyedObjectLeavesTheWorldAndItsContactsStop) {
   ASSERT_FALSE(floorLog->entries.empty());
   EXPECT_EQ(World().BodyCount(), 1);
   box->Destroy();
+  EXPECT_FALSE(box->GetComponent<PhysicsBody>()->InWorld());
   floorLog->Clear();
   RunSteps(3);
   EXPECT_EQ(World().BodyCount(), 0);

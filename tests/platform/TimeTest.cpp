@@ -90,3 +90,23 @@ TEST_F(FixedSteps, WholeStepsAccumulateUpToTheCapAndSeeTheirOwnTime) {
 
 }  // namespace
 }  // namespace heist::test
+
+namespace heist {
+namespace {
+
+TEST(SecondsToTicksTest, OddDurationsStayInRange) {
+  struct Case {
+    double seconds;
+    Ticks ticks;
+  } cases[] = {
+      {0.02, kFixedStepTicks},
+      {-1.0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), kMaxWaitTicks},
+      {1e300, kMaxWaitTicks},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SecondsToTicks(c.seconds), c.ticks) << c.seconds;
+}
+
+}  // namespace
+}  // namespace heist

@@ -1,0 +1,227 @@
+#include "app/WindowedGame.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "content/Level.h"
+#include "flow/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/InputAxes.h"
+#include "platform/ProfileFolder.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+
+#if HEIST_HAS_RENDER
+#include "render/Controls.h"
+#include "render/Framebuffer.h"
+#include "render/OffscreenContext.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
+#endif
+
+namespace heist {
+#if HEIST_HAS_RENDER
+namespace {
+
+constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
+constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
+constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
+
+// One run of the game: the engine with the level registered, each build seeded as its round.
+struct Game {
+  explicit Game(const Options& o) : engine(o.seed), seed(o.seed) {}
+  Engine engine;
+  std::uint64_t seed;
+  int nextRound = 1;
+};
+
+// Profile, trace and level; then the first load. Returns the error of an unusable path.
+std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
+  try {
+    std::optional<std::filesystem::path> folder;
+    if (o.profile) folder = *o.profile;
+    else if (windowed) folder = DefaultProfileFolder();
+    if (folder) g.engine.UseSettings(std::make_unique<SettingsStore>(OpenProfileFolder(*folder)));
+    if (o.trace) g.engine.TraceOut().OpenFile(*o.trace);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  g.engine.RegisterScene(kLevelScene, [&g](Scene& scene) {
+    g.engine.SeedRound(g.seed, g.nextRound++);
+    BuildLevel(scene);
+  });
+  if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
+  g.engine.Time().UseWallClockForDates(windowed);
+  g.engine.BootScene(kLevelScene);
+  return std::nullopt;
+}
+
+GameManager* FindGameManager(Engine& engine) {
+  return engine.HasScene() ? engine.CurrentScene().FindObjectOfType<GameManager>() : nullptr;
+}
+
+// Plays in simulated time up to the moment; false if it is never reached.
+bool PlayUntil(Engine& engine, const ShotMoment& moment) {
+  Autopilot autopilot(engine);
+  const double begin = engine.Time().TimeSinceStart();
+  auto overdue = [&] { return engine.Time().TimeSinceStart() - begin > kShotLimitSeconds; };
+  auto settle = [&](double seconds) {
+    const double until = engine.Time().TimeSinceStart() + seconds;
+    while (engine.Time().TimeSinceStart() < until) engine.RunFrame();
+  };
+  if (moment.kind == ShotMoment::Start) {
+    // The prompt waits for a tap, so the autopilot stays off.
+    settle(kStartSettleSeconds);
+    return true;
+  }
+  std::optional<double> startedAt;
+  const std::int64_t load = engine.LoadsCompleted();
+  while (!overdue()) {
+    autopilot.BeforeFrame();
+    engine.RunFrame();
+    if (engine.LoadsCompleted() != load) return false;  // the round ended and moved on unseen
+    GameManager* gm = FindGameManager(engine);
+    if (!gm) continue;
+    if (!startedAt && gm->roundStarted) startedAt = engine.Time().TimeSinceStart();
+    if (!startedAt) continue;
+    const bool ended = !gm->roundStarted;
+    if (moment.kind == ShotMoment::Seconds && (ended || engine.Time().TimeSinceStart() - *startedAt >= moment.seconds))
+      return true;
+    if (moment.kind == ShotMoment::End && ended) {
+      // Before the autopilot would press claim: the end screen as a person first sees it.
+      settle(kEndSettleSeconds);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+
+int RunWindowed(const Options& options, const WindowedHooks& hooks) {
+  Window window(hooks.width, hooks.height, "Pocket Heist");
+  if (!window.Valid()) {
+    std::fprintf(stderr, "pocket-heist: %s; --headless plays without one\n", window.Error().c_str());
+    return 1;
+  }
+  Game game(options);
+  if (auto error = Prepare(game, options, true)) {
+    std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
+    return 2;
+  }
+  Renderer renderer;
+  if (!renderer.Valid()) {
+    std::fprintf(stderr, "pocket-heist: %s\n", renderer.Error().c_str());
+    return 1;
+  }
+  Engine& engine = game.engine;
+  InputAxes& input = engine.Service<InputAxes>();
+  VirtualJoystick joystick;
+  bool held = false, focused = true;
+  double last = window.Seconds();
+  long frame = 0;
+  for (;;) {
+    const WindowState s = window.Poll(focused ? 0.0 : 0.05);
+    if (s.closeRequested) break;
+    const double now = window.Seconds();
+    const double real = now - last;
+    last = now;
+    input.ScreenSize(s.pixels);
+    if (!s.focused) {
+      // Game time stands still; nothing stays pressed while the player is away.
+      if (focused) {
+        input.ReleaseAll();
+        joystick.Release();
+        held = false;
+      }
+    } else {
+      const Vec2 stick = CombineSticks(joystick.Update(s.mouseHeld, s.cursor, s.pixels), s.keys, s.stick);
+      input.SetAxis("Horizontal", stick.x);
+      input.SetAxis("Vertical", stick.y);
+      input.SetMousePosition(s.cursor);
+      // Replay the button's edges, so a click quicker than a frame still reads as a tap.
+      bool state = held;
+      if (!state && s.presses > 0) input.SetMouseButton(0, state = true);
+      if (state && s.releases > 0) input.SetMouseButton(0, state = false);
+      if (state != s.mouseHeld) input.SetMouseButton(0, s.mouseHeld);
+      held = s.mouseHeld;
+      engine.RunFrame(FrameTicks(real));
+    }
+    focused = s.focused;
+    const float seconds = static_cast<float>(TicksToSeconds(s.focused ? FrameTicks(real) : 0));
+    renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+    window.Present();
+    ++frame;
+    if (hooks.afterFrame &&
+        !hooks.afterFrame({engine, frame, s.pixels, window.DesktopPosition(), !s.focused, renderer.Stats().drawCalls}))
+      break;
+  }
+  return 0;
+}
+
+int TakeScreenshot(const Options& options, int width, int height, const ShotInspector& inspect) {
+  const std::optional<ShotMoment> moment = ParseShotMoment(options.at);
+  if (!moment) {
+    std::fprintf(stderr, "pocket-heist: --at takes start, end or a number of seconds, not '%s'\n", options.at.c_str());
+    return 2;
+  }
+  if (!options.screenshot || width < 1 || height < 1) {
+    std::fprintf(stderr, "pocket-heist: --screenshot needs a file\n");
+    return 2;
+  }
+  Game game(options);
+  if (auto error = Prepare(game, options, false)) {
+    std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
+    return 2;
+  }
+  Engine& engine = game.engine;
+  // The screen the interface is laid out and tapped on is the picture's.
+  engine.Service<InputAxes>().ScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  if (!PlayUntil(engine, *moment)) {
+    std::fprintf(stderr, "pocket-heist: --screenshot: the moment '%s' was not reached\n", options.at.c_str());
+    return 1;
+  }
+  OffscreenContext context;
+  if (!context.Valid()) {
+    std::fprintf(stderr, "pocket-heist: no offscreen GL context: %s\n", context.Error().c_str());
+    return 1;
+  }
+  Framebuffer target(width, height);
+  Renderer renderer;
+  if (!target.Complete() || !renderer.Valid()) {
+    std::fprintf(stderr, "pocket-heist: cannot render offscreen: %s\n", renderer.Error().c_str());
+    return 1;
+  }
+  auto draw = [&] {
+    target.Bind();
+    renderer.Draw(engine.CurrentScene(), {static_cast<float>(width), static_cast<float>(height)}, 0.0f);
+    return target.Read();
+  };
+  const Picture picture = draw();
+  if (!WritePng(picture, *options.screenshot)) {
+    std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.screenshot->c_str());
+    return 1;
+  }
+  if (inspect) inspect({engine, picture, draw});
+  return 0;
+}
+
+#else
+
+int RunWindowed(const Options&, const WindowedHooks&) {
+  std::fprintf(stderr, "pocket-heist: built without the window; --headless plays without one\n");
+  return 1;
+}
+
+int TakeScreenshot(const Options&, int, int, const ShotInspector&) {
+  std::fprintf(stderr, "pocket-heist: built without the renderer; no screenshots\n");
+  return 1;
+}
+
+#endif
+
+}  // namespace heist

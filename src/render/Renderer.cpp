@@ -1,0 +1,390 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Layers.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "render/Font.h"
+#include "render/Gl.h"
+#include "render/Meshes.h"
+#include "render/RendererParts.h"
+
+namespace heist {
+namespace {
+
+const Vec3 kSky{0.58f, 0.78f, 0.93f};
+// Towards the light, in the level's space: high, from behind the camera's left shoulder.
+const Vec3 kTowardsLight = glm::normalize(Vec3{-0.35f, 1.0f, -0.55f});
+const Mat4 kMirrorZ = glm::scale(Mat4(1.0f), Vec3{1.0f, 1.0f, -1.0f});
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vColor = iColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uTowardsLight;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;  // planes and open shapes seen from behind
+  float direct = max(dot(n, uTowardsLight), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 lit = vColor.rgb * (0.34 + 0.22 * sky + 0.58 * direct);
+  fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentre;
+layout(location = 2) in float iStrength;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vStrength;
+void main() {
+  vCorner = aCorner;
+  vStrength = iStrength;
+  gl_Position = uViewProj * vec4(iCentre.x + aCorner.x * iCentre.w, iCentre.y, iCentre.z + aCorner.y * iCentre.w, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+in vec2 vCorner;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  fragColor = vec4(0.05, 0.05, 0.12, vStrength * (1.0 - smoothstep(0.25, 1.0, d)));
+}
+)";
+
+int MeshKey(MeshKind kind, float ratio) {
+  const int base = static_cast<int>(kind) * 100000;
+  if (kind != MeshKind::Capsule) return base;
+  return base + static_cast<int>(std::lround(ratio / kCapsuleRatioStep));
+}
+
+bool IsCharacter(const SceneObject& o) { return o.CompareTag("Player") || o.CompareTag("Enemy"); }
+bool IsItem(const SceneObject& o) {
+  return o.Layer() == Layers::Collectable || o.Layer() == Layers::CollectablePocket;
+}
+
+}  // namespace
+
+// ---- camera ---------------------------------------------------------------------------------
+
+void FollowCamera::SnapTo(Vec3 target) {
+  target_ = target;
+  placed_ = true;
+}
+
+void FollowCamera::Follow(Scene& scene, float seconds) {
+  SceneObject* player = scene.FindWithTag("Player");
+  if (!player) return;
+  const Vec3 at = player->Position();
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return;
+  if (!placed_ || glm::length(at - target_) > snapDistance) {
+    SnapTo(at);
+    return;
+  }
+  const float t = std::clamp(seconds * followRate, 0.0f, 1.0f);
+  target_ += (at - target_) * t;
+}
+
+Mat4 FollowCamera::ViewProjection(float aspect) const {
+  if (!(aspect > 0.0f)) aspect = 1.0f;
+  // At least 42 degrees across, so a phone held upright still sees the room around the player.
+  const float minAcross = glm::radians(42.0f);
+  const float fovY = std::max(glm::radians(46.0f), 2.0f * std::atan(std::tan(minAcross * 0.5f) / aspect));
+  const Mat4 proj = glm::perspective(fovY, aspect, 0.3f, 200.0f);
+  const Vec3 eye = Eye(), look = target_ + lookAhead;
+  const Mat4 view = glm::lookAt(Vec3{eye.x, eye.y, -eye.z}, Vec3{look.x, look.y, -look.z}, kUp);
+  return proj * view * kMirrorZ;
+}
+
+// ---- renderer -------------------------------------------------------------------------------
+
+Renderer::Renderer() {
+  font_ = std::make_unique<Font>(Font::DefaultPath());
+  if (!font_->Valid()) error_ = std::string("cannot read the font ") + Font::DefaultPath();
+  world_ = std::make_unique<World>();
+  interface_ = std::make_unique<Interface>(*font_);
+  if (error_.empty()) world_->Valid(error_);
+  if (error_.empty()) interface_->Valid(error_);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Finish() { glFinish(); }
+
+void Renderer::DrawNothing(Vec2 pixels) {
+  stats_ = {};
+  glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
+  glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::Draw(Scene& scene, Vec2 pixels, float seconds, const JoystickView& joystick) {
+  DrawNothing(pixels);
+  if (!Valid() || pixels.x < 1.0f || pixels.y < 1.0f) return;
+  camera_.Follow(scene, seconds);
+  if (drawWorld) world_->Draw(scene, camera_.ViewProjection(pixels.x / pixels.y), camera_.Eye(), stats_);
+  if (drawInterface) interface_->Draw(scene, pixels, joystick, stats_);
+}
+
+// ---- the level's meshes ---------------------------------------------------------------------
+
+Renderer::World::World() : lit(kLitVertex, kLitFragment), shadow(kShadowVertex, kShadowFragment) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &meshVbo);
+  glGenBuffers(1, &instanceVbo);
+  glGenVertexArrays(1, &shadowVao);
+  glGenBuffers(1, &shadowVbo);
+  glGenBuffers(1, &quadVbo);
+
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (int i = 2; i <= 9; ++i) {
+    glEnableVertexAttribArray(static_cast<GLuint>(i));
+    glVertexAttribDivisor(static_cast<GLuint>(i), 1);
+  }
+
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glBindVertexArray(shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribDivisor(1, 1);
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+}
+
+Renderer::World::~World() {
+  glDeleteBuffers(1, &quadVbo);
+  glDeleteBuffers(1, &shadowVbo);
+  glDeleteVertexArrays(1, &shadowVao);
+  glDeleteBuffers(1, &instanceVbo);
+  glDeleteBuffers(1, &meshVbo);
+  glDeleteVertexArrays(1, &vao);
+}
+
+bool Renderer::World::Valid(std::string& error) const {
+  if (!lit.Valid()) error = lit.Error();
+  else if (!shadow.Valid()) error = shadow.Error();
+  return error.empty();
+}
+
+Renderer::World::Range Renderer::World::MeshFor(int kind, float ratio) {
+  const auto meshKind = static_cast<MeshKind>(kind);
+  const int key = MeshKey(meshKind, ratio);
+  auto it = meshes.find(key);
+  if (it != meshes.end()) return it->second;
+  const MeshData data = BuildMesh(meshKind, ratio);
+  Range r{static_cast<int>(meshVertices.size() / 6), static_cast<int>(data.vertices.size())};
+  for (const MeshVertex& v : data.vertices)
+    meshVertices.insert(meshVertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z});
+  meshes.emplace(key, r);
+  meshDirty = true;
+  return r;
+}
+
+void Renderer::World::Upload(const std::vector<Instance>& list) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const std::size_t bytes = list.size() * sizeof(Instance);
+  if (list.size() > instanceCapacity) {
+    instanceCapacity = std::max(list.size(), instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.data());
+}
+
+void Renderer::World::DrawBatch(const Range& mesh, std::size_t firstInstance, std::size_t count, DrawStats& stats) {
+  // ES 3.0 has no base instance: the instance attributes are pointed at the batch instead.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const std::size_t base = firstInstance * sizeof(Instance);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + sizeof(float) * 4 * static_cast<std::size_t>(c)));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + sizeof(float) * 3 * static_cast<std::size_t>(c)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glDrawArraysInstanced(GL_TRIANGLES, mesh.first, mesh.count, static_cast<GLsizei>(count));
+  ++stats.drawCalls;
+}
+
+void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, DrawStats& stats) {
+  opaque.clear();
+  transparent.clear();
+  shadows.clear();
+  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->Enabled()) continue;
+    const SceneObject& o = r->Object();
+    Color color = kWhite;
+    bool clear = false;
+    if (r->MaterialCount() > 0) {
+      const MaterialRef& m = r->SharedMaterialAt(0);
+      color = m->GetColor();
+      clear = m->Transparent();
+    }
+    if (clear && color.a <= 0.0f) continue;
+    Vec3 size = r->size;
+    float ratio = 1.0f;
+    if (r->mesh == MeshKind::Capsule) {
+      ratio = CapsuleRatio(size);
+      // The unit capsule of this ratio is `ratio` high: scale its height back to the size.
+      size.y = size.y / ratio;
+    }
+    const Mat4 model = glm::scale(glm::translate(o.WorldMatrix(), r->offset), size);
+    const glm::mat3 linear(model);
+    const float det = glm::determinant(linear);
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;  // scaled to nothing
+    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    Item item;
+    item.mesh = MeshKey(r->mesh, ratio) * 2 + (det < 0.0f ? 1 : 0);
+    item.range = MeshFor(static_cast<int>(r->mesh), ratio);
+    const Vec3 centre(model[3]);
+    item.depth = glm::length(centre - eye);
+    std::copy_n(glm::value_ptr(model), 16, item.instance.model);
+    std::copy_n(glm::value_ptr(normal), 9, item.instance.normal);
+    item.instance.color[0] = color.r;
+    item.instance.color[1] = color.g;
+    item.instance.color[2] = color.b;
+    item.instance.color[3] = clear ? color.a : 1.0f;
+    (clear ? transparent : opaque).push_back(item);
+
+    if (IsItem(o)) {
+      const Vec3 scale = o.LossyScale();
+      const float radius = 0.6f * std::max(std::fabs(r->size.x * scale.x), std::fabs(r->size.z * scale.z));
+      const Vec3 at = o.Position();
+      if (at.y > -0.5f && radius > 0.01f)
+        shadows.push_back({at.x, 0.02f, at.z, radius, 0.45f * std::clamp(1.0f - at.y / 5.0f, 0.25f, 1.0f)});
+    }
+  }
+  for (const char* tag : {"Player", "Enemy"}) {
+    for (SceneObject* c : scene.FindAllWithTag(tag)) {
+      if (!IsCharacter(*c)) continue;
+      const Vec3 at = c->Position();
+      if (at.y > -0.5f) shadows.push_back({at.x, 0.025f, at.z, 0.75f * std::fabs(c->LossyScale().x), 0.5f});
+    }
+  }
+
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+  std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  instances.clear();
+  for (const Item& i : opaque) instances.push_back(i.instance);
+  for (const Item& i : transparent) instances.push_back(i.instance);
+  stats.meshInstances += static_cast<int>(instances.size());
+  stats.shadows += static_cast<int>(shadows.size());
+
+  glBindVertexArray(vao);
+  if (meshDirty) {
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVertices.size() * sizeof(float)), meshVertices.data(), GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    meshDirty = false;
+  }
+  Upload(instances);
+
+  glUseProgram(lit.Id());
+  glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(lit.Uniform("uTowardsLight"), 1, glm::value_ptr(kTowardsLight));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Closed shapes show only their outsides: back faces are culled, which halves what the
+  // rasteriser fills. The z mirror turns counter-clockwise faces clockwise on screen, and a
+  // mirrored object (negative scale) turns them back. Planes are seen from both sides.
+  auto faces = [](int batch) {
+    if (batch / 2 == MeshKey(MeshKind::Plane, 1.0f)) {
+      glDisable(GL_CULL_FACE);
+      return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(batch % 2 ? GL_CCW : GL_CW);
+  };
+
+  auto drawRuns = [&](const std::vector<Item>& items, std::size_t base) {
+    std::size_t i = 0;
+    while (i < items.size()) {
+      std::size_t j = i + 1;
+      while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
+      faces(items[i].mesh);
+      DrawBatch(items[i].range, base + i, j - i, stats);
+      i = j;
+    }
+  };
+  drawRuns(opaque, 0);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (!shadows.empty()) {
+    glUseProgram(shadow.Id());
+    glUniformMatrix4fv(shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    if (shadows.size() > shadowCapacity) {
+      shadowCapacity = std::max(shadows.size(), shadowCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCapacity * sizeof(Shadow)), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(shadows.size() * sizeof(Shadow)), shadows.data());
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Shadow), nullptr);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Shadow), reinterpret_cast<const void*>(offsetof(Shadow, strength)));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
+    ++stats.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  if (!transparent.empty()) {
+    glUseProgram(lit.Id());
+    glBindVertexArray(vao);
+    drawRuns(transparent, opaque.size());
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+}  // namespace heist

@@ -1,0 +1,75 @@
+#pragma once
+// The renderer's two passes, kept apart: the level's meshes and the interface.
+#include <map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "render/Renderer.h"
+#include "render/Shader.h"
+
+namespace heist {
+
+class Scene;
+class Canvas;
+class SceneObject;
+
+struct Renderer::World {
+  World();
+  ~World();
+  bool Valid(std::string& error) const;
+  void Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, DrawStats& stats);
+
+  struct Range {
+    int first = 0, count = 0;
+  };
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+  };
+  struct Shadow {
+    float x, y, z, radius, strength;
+  };
+  Range MeshFor(int kind, float ratio);
+  void Upload(const std::vector<Instance>& instances);
+  void DrawBatch(const Range& mesh, std::size_t firstInstance, std::size_t count, DrawStats& stats);
+
+  ShaderProgram lit, shadow;
+  unsigned vao = 0, meshVbo = 0, instanceVbo = 0, shadowVao = 0, shadowVbo = 0, quadVbo = 0;
+  std::vector<float> meshVertices;  // position, normal
+  bool meshDirty = true;
+  std::map<int, Range> meshes;      // by kind, capsules by kind + ratio steps
+  std::size_t instanceCapacity = 0, shadowCapacity = 0;
+  // Per-frame scratch, kept to avoid reallocating.
+  struct Item {
+    int mesh;      // the batch: mesh key, times two, plus one when mirrored
+    Range range;
+    float depth;
+    Instance instance;
+  };
+  std::vector<Item> opaque, transparent;
+  std::vector<Instance> instances;
+  std::vector<Shadow> shadows;
+};
+
+struct Renderer::Interface {
+  explicit Interface(const Font& font);
+  ~Interface();
+  bool Valid(std::string& error) const;
+  void Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats);
+
+  struct Vertex {
+    float x, y;        // pixels
+    float u, v;        // atlas, or -1..1 across a shape
+    float r, g, b, a;
+    float shape, fill, clockwise, corner;  // see the shader
+    float halfW, halfH;                    // the shape's half size in pixels
+  };
+  const Font& font;
+  ShaderProgram program;
+  unsigned vao = 0, vbo = 0, atlas = 0;
+  std::size_t capacity = 0;
+  std::vector<Vertex> vertices;
+};
+
+}  // namespace heist

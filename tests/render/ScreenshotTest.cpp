@@ -1,0 +1,138 @@
+// Screenshots of the real level, offscreen: the start prompt with its text, mid-round with the
+// player in his colour, and the end screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/WindowedGame.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RectPlacement.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "render/Framebuffer.h"
+#include "support/RenderPixels.h"
+#include "ui/LoseScreen.h"
+#include "ui/TapToStart.h"
+#include "ui/WinScreen.h"
+
+namespace heist {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 640, kH = 360;
+
+testing::PixelBox BoxOf(const SceneObject& o, int pictureHeight) {
+  const RectPlacement* place = o.GetComponent<RectPlacement>();
+  if (!place || !place->GetCanvas()) return {};
+  const Canvas& canvas = *place->GetCanvas();
+  const Rect r = place->CanvasRect();
+  const Vec2 lo = canvas.CanvasToScreen(r.min), hi = canvas.CanvasToScreen(r.max);
+  return {static_cast<int>(lo.x), pictureHeight - static_cast<int>(hi.y), static_cast<int>(hi.x),
+          pictureHeight - static_cast<int>(lo.y)};
+}
+
+// The colour of the player's body: the largest mesh under the "Player" object.
+std::optional<Color> PlayerColour(Scene& scene) {
+  SceneObject* player = scene.FindWithTag("Player");
+  if (!player) return std::nullopt;
+  const MeshRenderer* best = nullptr;
+  for (MeshRenderer* r : player->GetComponentsInChildren<MeshRenderer>())
+    if (r->MaterialCount() > 0 && (!best || r->size.x * r->size.y * r->size.z > best->size.x * best->size.y * best->size.z))
+      best = r;
+  if (!best) return std::nullopt;
+  return best->SharedMaterialAt(0)->GetColor();
+}
+
+// A label is drawn where its rect is: leaving it out changes its rect and nothing else.
+void ExpectLabelDrawn(const ShotView& v, Label& label) {
+  const testing::PixelBox box = BoxOf(label.Object(), v.picture.height);
+  ASSERT_GT(box.x1 - box.x0, 4);
+  label.SetEnabled(false);
+  const Picture without = v.redraw();
+  label.SetEnabled(true);
+  EXPECT_GT(testing::CountDifferent(v.picture, without, {}), (box.y1 - box.y0) * 3) << label.Text();
+  EXPECT_EQ(testing::CountDifferent(v.picture, without, box), 0) << label.Text();
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = fs::temp_directory_path() / (std::string("heist-shot-") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+    fs::remove(file_);
+  }
+  void TearDown() override { fs::remove(file_); }
+  int Take(const char* at, const ShotInspector& inspect) {
+    Options o;
+    o.seed = 11;
+    o.screenshot = file_.string();
+    o.at = at;
+    return TakeScreenshot(o, kW, kH, inspect);
+  }
+  fs::path file_;
+};
+
+TEST_F(ScreenshotTest, TheStartPromptShowsTheLevelAndThePlayer) {
+  bool inspected = false;
+  ASSERT_EQ(Take("start", [&](const ShotView& v) {
+              inspected = true;
+              Scene& scene = v.engine.CurrentScene();
+              EXPECT_GT(testing::DistinctColours(v.picture), 100);
+              TapToStart* prompt = scene.FindObjectOfType<TapToStart>();
+              ASSERT_NE(prompt, nullptr) << "the prompt is shown";
+              ASSERT_TRUE(prompt->_levelNumber);
+              EXPECT_EQ(prompt->_levelNumber->Text(), "LEVEL 1");
+              ExpectLabelDrawn(v, *prompt->_levelNumber);
+              const std::optional<Color> body = PlayerColour(scene);
+              ASSERT_TRUE(body);
+              EXPECT_GT(testing::CountHue(v.picture, *body, 0, 0, kW, kH), 200);
+            }),
+            0);
+  EXPECT_TRUE(inspected);
+  EXPECT_GT(fs::file_size(file_), 1000u);
+}
+
+TEST_F(ScreenshotTest, MidRoundThePlayerRunsInHisColour) {
+  bool inspected = false;
+  ASSERT_EQ(Take("4", [&](const ShotView& v) {
+              inspected = true;
+              Scene& scene = v.engine.CurrentScene();
+              EXPECT_EQ(scene.FindObjectOfType<TapToStart>(), nullptr) << "the prompt is gone";
+              const std::optional<Color> body = PlayerColour(scene);
+              ASSERT_TRUE(body);
+              EXPECT_GT(testing::CountHue(v.picture, *body, kW / 4, kH / 4, kW * 3 / 4, kH), 200);
+              EXPECT_GT(testing::DistinctColours(v.picture), 100);
+            }),
+            0);
+  EXPECT_TRUE(inspected);
+}
+
+TEST_F(ScreenshotTest, TheEndScreenShowsThePlayedLevel) {
+  bool inspected = false;
+  ASSERT_EQ(Take("end", [&](const ShotView& v) {
+              inspected = true;
+              Scene& scene = v.engine.CurrentScene();
+              Label* level = nullptr;
+              if (WinScreen* w = scene.FindObjectOfType<WinScreen>()) level = w->_level.Get();
+              if (LoseScreen* l = scene.FindObjectOfType<LoseScreen>()) level = l->_currentLevel.Get();
+              ASSERT_NE(level, nullptr) << "an end screen is shown";
+              EXPECT_EQ(level->Text(), "LEVEL 1");
+              ExpectLabelDrawn(v, *level);
+              EXPECT_GT(testing::DistinctColours(v.picture), 50);
+            }),
+            0);
+  EXPECT_TRUE(inspected);
+}
+
+TEST_F(ScreenshotTest, ABadMomentIsRefusedAndWritesNothing) {
+  for (const char* at : {"later", "-3", ""}) {
+    EXPECT_EQ(Take(at, {}), 2) << at;
+    EXPECT_FALSE(fs::exists(file_)) << at;
+  }
+}
+
+}  // namespace
+}  // namespace heist
