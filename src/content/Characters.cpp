@@ -78,9 +78,9 @@ Arm BuildArm(Scene& s, SceneObject& root, SceneObject& skeleton, PhysicsBody& to
 }
 }  // namespace
 
-const std::array<CharacterSpec, 6>& Roster() {
+const std::array<CastMember, 6>& Roster() {
   // Bot colours are the in-round leaderboard's tints for their names.
-  static const std::array<CharacterSpec, 6> roster = {{
+  static const std::array<CastMember, 6> roster = {{
       {"Player", {0.4009434f, 0.7703102f, 1.0f, 1.0f}, kPlayerSpeed, {0.0f, 0, -5.5f}, 0.0f},
       {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 3.9f, {-4.0f, 0, -4.2f}, 30.0f},
       {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.1f, {4.0f, 0, -4.2f}, -30.0f},
@@ -91,12 +91,12 @@ const std::array<CharacterSpec, 6>& Roster() {
   return roster;
 }
 
-Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CharacterSpec& spec, bool player,
+Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastMember& who, bool player,
                           Ref<GameManager> gm) {
-  SceneObject& root = Node(s, &parent, spec.name, spec.spawn, spec.yawDeg);
+  SceneObject& root = Node(s, &parent, who.name, who.spawn, who.yawDeg);
   root.SetTag(player ? "Player" : "Enemy");
   root.SetLayer(Layers::Man);
-  const MaterialRef cloth = p.Good(std::string(spec.name) + " body", spec.body);
+  const MaterialRef cloth = p.Good(std::string(who.name) + " body", who.body);
 
   auto& capsule = root.AddComponent<CapsuleCollider>();
   capsule.radius = kRadius;
@@ -175,14 +175,14 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const Chara
     auto& move = root.AddComponent<PlayerMovement>();
     move._animationController = &animation;
     move.anim = &graph;
-    move._speed = spec.speed / kStepSeconds;  // the movement scales by the step length
+    move._speed = who.speed / kStepSeconds;  // the movement scales by the step length
     move.playerCollector = &collector;
     move.stunEffect = &stun;
     move.canMove = false;  // stands on the start prompt; the first tap lets it run
     root.AddComponent<MovementBinding>().movement = &move;
   } else {
     auto& agent = root.AddComponent<NavAgent>();
-    agent.speed = spec.speed;
+    agent.speed = who.speed;
     agent.acceleration = 30.0f;
     agent.stoppingDistance = 0.0f;
     agent.radius = kRadius;

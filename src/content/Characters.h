@@ -20,7 +20,7 @@ namespace heist::content {
 
 struct Palette;
 
-struct CharacterSpec {
+struct CastMember {
   const char* name;
   Color body;
   float speed;  // units per second
@@ -34,10 +34,10 @@ inline constexpr float kPlayerSpeed = 5.0f;  // units per second at full deflect
 inline constexpr float kStepSeconds = 0.02f;
 
 // The roster in authored order: "Player" first.
-const std::array<CharacterSpec, 6>& Roster();
+const std::array<CastMember, 6>& Roster();
 
 // Builds one character under `parent`; `gm` is the round manager the bot's agent answers to.
-Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CharacterSpec& spec, bool player,
+Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastMember& who, bool player,
                           Ref<GameManager> gm);
 
 }  // namespace heist::content

@@ -70,8 +70,8 @@ void BuildLevel(Scene& s) {
 
   SceneObject& cast = Node(s, &mall, "Characters", {0, 0, 0});
   bool first = true;
-  for (const CharacterSpec& spec : Roster()) {
-    Collector& c = BuildCharacter(s, p, cast, spec, first, &gm);
+  for (const CastMember& who : Roster()) {
+    Collector& c = BuildCharacter(s, p, cast, who, first, &gm);
     gm.players.push_back(&c);
     first = false;
   }

@@ -85,10 +85,10 @@ Image& Box(Scene& s, const char* name, SceneObject& parent, Anchor a, Vec2 size,
 }
 
 Label& Text(Scene& s, const char* name, SceneObject& parent, Anchor a, Vec2 at, std::string text, float size,
-            Color c = kWhite, TextAlign align = TextAlign::Center) {
+            Color c = kWhite, TextAlign align = TextAlign::Center, float width = 4.0f) {
   // A label is drawn centred on its object's position vertically, and from it by its alignment.
   a.pivot = {align == TextAlign::Left ? 0.0f : align == TextAlign::Right ? 1.0f : 0.5f, 0.5f};
-  Label& l = Place(s, name, parent, a, {4.0f, size * 1.3f}, at).AddComponent<Label>(std::move(text));
+  Label& l = Place(s, name, parent, a, {width, size * 1.3f}, at).AddComponent<Label>(std::move(text));
   l.FontSize(size);
   l.SetColor(c);
   l.Alignment(align);
@@ -165,9 +165,9 @@ void BuildRows(Scene& s, SceneObject& board, SmallLeaderboard& small) {
     SmallLeaderBoardItem& item = row.AddComponent<SmallLeaderBoardItem>();
     item._image = bg;
     Text(s, "Place", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.08f, 0.0f}, std::to_string(i + 1), kSmall,
-         kBlack, TextAlign::Left);
+         kBlack, TextAlign::Left, 0.3f);
     item._name = Text(s, "Name", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.38f, 0.0f}, "", kSmall, kBlack,
-                      TextAlign::Left);
+                      TextAlign::Left, 1.5f);
     row.SetActive(false);
     small._items.emplace_back(item);
   }
@@ -186,16 +186,16 @@ void BuildFinalRows(Scene& s, SceneObject& board, LeaderBoard& final) {
     item._glowObj = glowObj;
     item._glow = glow.Object();
     Label& simple = Text(s, "Place", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.15f, 0.0f},
-                         std::to_string(i + 1), kBody, kBlack, TextAlign::Left);
+                         std::to_string(i + 1), kBody, kBlack, TextAlign::Left, 0.5f);
     item._playerPlaceSimple = simple.Object();
     Image& star = Box(s, "NicePlace", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.5f, 0.5f}, {0.05f, 0.0f}, kGold, "star");
-    Text(s, "Number", star.Object(), kCenter, {0.0f, 0.0f}, std::to_string(i + 1), kSmall, kBlack);
+    Text(s, "Number", star.Object(), kCenter, {0.0f, 0.0f}, std::to_string(i + 1), kSmall, kBlack, TextAlign::Center, 0.5f);
     star.Object().SetActive(false);
     item._nicePlace = star.Object();
     item._playerName = Text(s, "Name", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.7f, 0.0f}, "", kBody,
-                            kBlack, TextAlign::Left);
+                            kBlack, TextAlign::Left, 2.4f);
     item._score = Text(s, "Score", row, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, 0.0f}, "0", kBody, kBlack,
-                       TextAlign::Right);
+                       TextAlign::Right, 1.2f);
     row.SetActive(false);
     final._items.emplace_back(item);
   }
@@ -285,9 +285,9 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   ProgressBar& bar = barObj.AddComponent<ProgressBar>();
   bar._progressBar = fill;
   bar._fromLevel = Text(s, "From", barObj, {{0.0f, 0.5f}, {0.0f, 0.5f}, {1.0f, 0.5f}}, {-0.12f, 0.0f}, "1", kBody,
-                        kWhite, TextAlign::Right);
+                        kWhite, TextAlign::Right, 0.9f);
   bar._toLevel = Text(s, "To", barObj, {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}}, {0.12f, 0.0f}, "2", kBody, kWhite,
-                      TextAlign::Left);
+                      TextAlign::Left, 0.9f);
   inGame.ProgressBar = bar;
 
   // End screens and the level-progress panel shown with them (the rank display).
@@ -343,7 +343,7 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   Money& money = wallet.AddComponent<Money>();
   money._coinImage = coinIcon.Object();
   money._moneyText = Text(s, "Amount", wallet, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.15f, 0.0f}, "0", kBody,
-                          kWhite, TextAlign::Right);
+                          kWhite, TextAlign::Right, 1.2f);
   out.money = money;
 
   SceneObject& spawnerObj = Place(s, "CoinsSpawner", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});

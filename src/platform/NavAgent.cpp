@@ -41,10 +41,11 @@ void NavAgent::IsStopped(bool stopped) {
 bool NavAgent::SetDestination(Vec3 target) {
   destination_ = target;
   hasDestination_ = true;
-  if (!world_) return false;
+  // Asked of the engine's surface, so a disabled agent gets a true answer too.
+  NavWorld* nav = GetEngine().FindService<NavWorld>();
   dtPolyRef ref;
   Vec3 on;
-  return world_->Nearest(target, NavWorldImpl::kQueryExtents, ref, on);
+  return nav && nav->Internals().Nearest(target, NavWorldImpl::kQueryExtents, ref, on);
 }
 
 void NavAgent::ResetPath() {

@@ -131,6 +131,18 @@ TEST_F(AiAgentHunt, AGatheringDrawDuringAHuntKeepsTheHuntedTarget) {
   EXPECT_EQ(red().target.Get(), &player->Object());
 }
 
+TEST_F(AiAgentHunt, TheLeadersOwnScoreChangeAsksOnceAndAFallingScoreDoesNot) {
+  Build3(11);
+  Push({80});
+  Of(red()).PlayerScore(10);  // through the collector: re-rank first, then the decision
+  EXPECT_EQ(draws->asked, (std::vector<std::pair<int, int>>{{0, 100}}));
+  EXPECT_EQ(red().AIStateNumber(), 1);
+  EXPECT_EQ(red().target.Get(), &player->Object());
+  draws->asked.clear();
+  Of(red()).PlayerScore(0);
+  EXPECT_TRUE(draws->asked.empty());
+}
+
 TEST_F(AiAgentHunt, TheVictimIsDrawnFromEveryoneButTheBotItself) {
   Build3(11);
   ASSERT_EQ(red()._attackTargets.size(), 2u);

@@ -71,7 +71,11 @@ TEST_F(Navigation, ASurfaceRebuiltAfterTheRoomsAreActivatedLetsAnAgentWalkFromOn
   ASSERT_TRUE(Nav().HasSurface());
   const Vec3 goal{9, 0, 0};
   auto& agent = *bot->GetComponent<NavAgent>();
-  ASSERT_TRUE(agent.SetDestination(goal));
+  agent.SetEnabled(false);
+  ASSERT_TRUE(agent.SetDestination(goal));  // kept while disabled, followed once enabled
+  RunFrames(10);
+  EXPECT_LT(Flat(bot->Position(), {-9, 1, 0}), 1e-3f);
+  agent.SetEnabled(true);
 
   float lowestZ = 0.0f;
   float lastRemaining = 1e9f;

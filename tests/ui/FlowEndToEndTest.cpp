@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "content/Level.h"
 #include "flow/GameManager.h"
@@ -33,8 +34,9 @@ namespace fs = std::filesystem;
 class FlowEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    profile = fs::temp_directory_path() /
-              (std::string("heist-flow-e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // One folder per process and test: builds of other presets may run the same test at once.
+    profile = fs::temp_directory_path() / (std::string("heist-flow-e2e-") + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(profile);
     fs::create_directories(profile);
     engine = std::make_unique<Engine>(7);

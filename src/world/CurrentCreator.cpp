@@ -1,0 +1,11 @@
+#include "world/CurrentCreator.h"
+
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+void CurrentCreator::CreateWall() {
+  if (creatorWall && !madeCreation) creatorWall->SetActive(true);
+}
+
+}  // namespace heist
