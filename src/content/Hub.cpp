@@ -15,7 +15,8 @@ HubSides BuildHub(Scene& s, Palette& p, SceneObject& hub) {
   Decor(s, hub, "Inlay", {0, 0.005f, 0}, MeshKind::Plane, {8.0f, 0.0f, 8.0f}, p.stone, 45.0f);
 
   const float wz = h + t * 0.5f;
-  Wall(s, hub, "NearWall", {-e, 0, -wz}, {e, 0, -wz}, kWallHeight, t, p.walls);
+  // The near side is a low railing, so the view over the court stays open.
+  Wall(s, hub, "NearWall", {-e, 0, -wz}, {e, 0, -wz}, 1.0f, t, p.walls);
   Wall(s, hub, "LeftWallA", {-wz, 0, -e}, {-wz, 0, -d}, kWallHeight, t, p.walls);
   Wall(s, hub, "LeftWallB", {-wz, 0, d}, {-wz, 0, e}, kWallHeight, t, p.walls);
   Wall(s, hub, "RightWallA", {wz, 0, -e}, {wz, 0, -d}, kWallHeight, t, p.walls);
