@@ -77,10 +77,12 @@ void BM_DrawLevelAtStartPrompt(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLevelAtStartPrompt)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// Argument: the level played (1: two characters and a small hub; 10: six characters, the full hub).
 void BM_DrawLevelMidRound(benchmark::State& state) {
   Engine engine(7);
   InputAxes& input = engine.Service<InputAxes>();
   input.ScreenSize({kWidth, kHeight});
+  engine.Settings().SetInt("LVL", static_cast<int>(state.range(0)));
   RegisterGame(engine);
   engine.BootScene(kLevelScene);
   engine.RunFrames(5);
@@ -92,7 +94,7 @@ void BM_DrawLevelMidRound(benchmark::State& state) {
   engine.RunFrames(300);
   DrawScene(state, engine);
 }
-BENCHMARK(BM_DrawLevelMidRound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLevelMidRound)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // A synthetic scene that grows: the cost of many instances of few meshes.
 void BM_DrawGoodsGrid(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
+#include "support/KeepGlDriver.h"
 #include "support/RenderPixels.h"
 #include "support/RenderTestScene.h"
 
@@ -28,7 +29,10 @@ struct Shot {
 
 class RendererTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { context_ = new OffscreenContext(); }
+  static void SetUpTestSuite() {
+    context_ = new OffscreenContext();
+    testing::KeepGlDriverLoaded();
+  }
   static void TearDownTestSuite() {
     delete context_;
     context_ = nullptr;
@@ -181,6 +185,7 @@ TEST(RendererOnGles, DrawsWhatDesktopGlDraws) {
   auto shoot = [](OffscreenContext::Api api) {
     OffscreenContext context(api);
     EXPECT_TRUE(context.Valid()) << context.Error();
+    testing::KeepGlDriverLoaded();
     if (!context.Valid()) return Picture{};
     Engine engine;
     engine.RegisterScene(0, [](Scene& s) { BuildRenderScene(s); });

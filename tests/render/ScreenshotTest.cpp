@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "render/Framebuffer.h"
+#include "support/KeepGlDriver.h"
 #include "support/RenderPixels.h"
 #include "ui/LoseScreen.h"
 #include "ui/TapToStart.h"
@@ -70,7 +71,10 @@ class ScreenshotTest : public ::testing::Test {
     o.seed = 11;
     o.screenshot = file_.string();
     o.at = at;
-    return TakeScreenshot(o, kW, kH, inspect);
+    return TakeScreenshot(o, kW, kH, [&](const ShotView& v) {
+      testing::KeepGlDriverLoaded();
+      if (inspect) inspect(v);
+    });
   }
   fs::path file_;
 };

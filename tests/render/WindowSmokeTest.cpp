@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "XDisplay.h"
+#include "support/KeepGlDriver.h"
 
 namespace heist {
 namespace {
@@ -33,6 +34,7 @@ TEST(WindowSmoke, ClickStartsTheRoundAndADragSteersThePlayer) {
   WindowedHooks hooks;
   hooks.afterFrame = [&](const WindowedFrame& f) {
     frames = f.frame;
+    if (f.frame == 1) testing::KeepGlDriverLoaded();
     if (f.paused) ++pausedFrames;
     maxDrawCalls = std::max(maxDrawCalls, f.drawCalls);
     const int cx = static_cast<int>(f.desktopAt.x + f.pixels.x / 2), cy = static_cast<int>(f.desktopAt.y + f.pixels.y / 2);
