@@ -81,7 +81,7 @@ bool StrictStop(Engine& engine, bool strict) {
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::ostream& out) {
+int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks) {
   Engine engine(options.seed);
   try {
     if (options.profile)
@@ -97,9 +97,9 @@ int RunHeadless(const Options& options, std::ostream& out) {
     engine.SeedRound(options.seed, buildingRound);
     BuildLevel(scene);
   });
+  if (hooks.setUp) hooks.setUp(engine);
   if (options.level) engine.Settings().SetInt("LVL", *options.level);
 
-  Autopilot autopilot(engine);
   RunningSteps& running = engine.Service<RunningSteps>();
   // The strict run (the soak) also checks the round's invariants after every physics step.
   InvariantChecker* invariants = options.strict ? &engine.Service<InvariantChecker>() : nullptr;
@@ -108,6 +108,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   engine.BootScene(0);
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
+    Autopilot autopilot(engine);  // fresh each round: a replayed round starts from the same state
     const std::int64_t load = engine.LoadsCompleted();
     const std::size_t marker = analytics.Marker();
     const double startedAt = engine.Time().TimeSinceStart();
@@ -141,7 +142,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
     line["round"] = round;
     line["level"] = level;
     line["seed"] = options.seed;
-    line["duration"] = static_cast<double>(static_cast<float>(running.Steps()) * kFixedStep);
+    // In ticks, so 680 steps read 13.6 and not the float product's 13.599999...
+    line["duration"] = TicksToSeconds(running.Steps() * kFixedStepTicks);
     line["result"] = outcome.result;
     line["placement"] = outcome.placement;
     line["payout"] = outcome.payout;
@@ -154,6 +156,10 @@ int RunHeadless(const Options& options, std::ostream& out) {
     for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
     line["events"] = std::move(events);
     out << line.dump() << '\n' << std::flush;
+    if (hooks.roundDone) hooks.roundDone(engine, line);
+    // What a long run keeps per round is dropped once the round is summarised.
+    analytics.ForgetReported();
+    engine.LogLines().Clear();
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();

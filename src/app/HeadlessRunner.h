@@ -2,16 +2,27 @@
 // The headless game: whole rounds through the real flow (start prompt, round, end screen, claim,
 // coin flight, loading overlay, reload), the autopilot at the player's joystick, all clocks
 // simulated. One JSON summary line per round goes to `out`; logs go to stderr.
+#include <functional>
 #include <iosfwd>
+
+#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 
 namespace heist {
 
+class Engine;
+
+// Optional probes for tests and benchmarks; the command line uses none.
+struct HeadlessHooks {
+  std::function<void(Engine&)> setUp;  // once, after the engine exists and before the first scene
+  std::function<void(Engine&, const nlohmann::ordered_json& summary)> roundDone;  // after each line
+};
+
 // Returns the process exit status: 0; 1 when a round does not reach its end within 10 simulated
 // minutes, or, with --strict, when a failure was caught at the failure boundary; 2 for a profile
 // or trace path that cannot be used.
-int RunHeadless(const Options& options, std::ostream& out);
+int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks = {});
 
 // Each round's random streams are seeded from the run seed and the round number, so
 // `--seed S --level L --first-round K` plays round K of a longer run with seed S again.

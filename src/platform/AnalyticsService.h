@@ -81,6 +81,9 @@ class AnalyticsService : public EngineService {
   const std::vector<AnalyticsEvent>& Reported() const { return reported_; }
   std::size_t Marker() const { return reported_.size(); }
   std::vector<AnalyticsEvent> Since(std::size_t marker) const;
+  // Drops the in-memory record (markers start again from 0), so a long headless run does not grow
+  // with every round it has summarised.
+  void ForgetReported() { reported_.clear(); }
 
   // Whether the device can reach the internet now (Reachability.h).
   bool InternetReachable() const;

@@ -452,6 +452,11 @@ void ComponentDriver::SwapScene(Engine& e, int index) {
     e.scene_.reset();  // no moments: the old scene's objects, routines and Refs end here
   }
 
+  // A round starts on a whole step: the sub-step time the old scene left over would shift every
+  // step of the new one against its frames, and a replayed round would not match.
+  impl.accumulator = 0;
+  impl.contacts.clear();
+
   e.scene_ = std::make_unique<Scene>(e);
   Scene& s = *e.scene_;
   s.building_ = true;

@@ -784,6 +784,13 @@ void PhysicsWorldImpl::RemoveScene(const Scene& scene) {
     const SceneObject* b = s.b.Get();
     return !a || !b || Leaving(*a, scene) || Leaving(*b, scene);
   });
+  // Left empty, the world starts the next scene as a fresh one: Bullet's broadphase tree, proxy
+  // ids and solver seed would otherwise carry the old scene's history, and the same level loaded
+  // again would not step the same.
+  if (bodies.empty() && colliders.empty() && joints.empty() && world->getNumCollisionObjects() == 0) {
+    broadphase.resetPool(&dispatcher);
+    solver.reset();
+  }
 }
 
 // ---- the service -----------------------------------------------------------------------------

@@ -64,9 +64,13 @@ TEST_F(SceneLoads, AHeldBackLoadBuildsNothingUntilReleasedThenSwapsAtTheEndOfThe
   // and its moments ran in creation order; its scene starts come with the next frame.
   EXPECT_EQ(Take(), (Moments{"Old.Frame", "Old.LateFrame", "built", "New1.Created", "New1.Enabled", "New2.Created",
                              "New2.Enabled"}));
+  // The new scene starts on a whole step, as a booted one: its first 1/60 s frame has no step.
   RunFrames(1);
-  EXPECT_EQ(Take(), (Moments{"New1.SceneStart", "New2.SceneStart", "New1.PhysicsStep", "New2.PhysicsStep",
-                             "New1.Frame", "New2.Frame", "New1.LateFrame", "New2.LateFrame"}));
+  EXPECT_EQ(Take(), (Moments{"New1.SceneStart", "New2.SceneStart", "New1.Frame", "New2.Frame", "New1.LateFrame",
+                             "New2.LateFrame"}));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Moments{"New1.PhysicsStep", "New2.PhysicsStep", "New1.Frame", "New2.Frame", "New1.LateFrame",
+                             "New2.LateFrame"}));
 }
 
 TEST_F(SceneLoads, SurvivorsMoveOverWithoutMomentsAndTheRestEndsWithTheOldScene) {
@@ -129,6 +133,33 @@ TEST_F(SceneLoads, ALoadAskedForInsideAFrameSwapsAtItsEnd) {
   EXPECT_EQ(Take(), (Moments{"Old.Created", "Old.Enabled", "Old.SceneStart", "Old.Frame", "Old.LateFrame", "built",
                              "New1.Created", "New1.Enabled", "New2.Created", "New2.Enabled"}));
   EXPECT_THROW(engine->LoadScene(7), OutOfRange);
+}
+
+// Steps per frame over the first frames of a scene.
+std::vector<std::int64_t> StepPattern(Engine& e, int frames) {
+  std::vector<std::int64_t> pattern;
+  for (int i = 0; i < frames; ++i) {
+    const std::int64_t before = e.Time().StepCount();
+    e.RunFrame();
+    pattern.push_back(e.Time().StepCount() - before);
+  }
+  return pattern;
+}
+
+TEST_F(SceneLoads, ASwappedInSceneStepsAsIfBootedWhateverTheOldSceneLeftOver) {
+  // 1/60 s frames against 0.02 s steps leave a different remainder after each frame count.
+  const std::vector<std::int64_t> booted = StepPattern(*engine, 12);
+  for (int framesBefore : {1, 2, 3, 4, 5, 7}) {
+    engine->BootScene(0);
+    engine->RunFrames(framesBefore);
+    engine->LoadScene(1);  // outside a frame: swaps at once
+    EXPECT_EQ(StepPattern(*engine, 12), booted) << framesBefore << " frames before the load";
+    auto load = engine->LoadSceneAsync(0);
+    engine->RunFrames(framesBefore);
+    load->allowSceneActivation = true;
+    engine->RunFrame();  // the held-back load swaps in at the end of this frame
+    EXPECT_EQ(StepPattern(*engine, 12), booted) << framesBefore << " frames before the released load";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+// The headless runner: replayable rounds, a clean stdout, and a round trace that stays true to
+// the rules it records.
+#include "app/HeadlessRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "characters/Collector.h"
+#include "platform/Engine.h"
+
+namespace heist {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Outcome {
+  int exit = -1;
+  std::vector<Json> lines;          // the summaries
+  std::string stray;                // anything else that reached std::cout
+  std::vector<std::string> trace;   // captured trace lines, when asked for
+  std::map<std::string, int> pocket;  // pocketsDevider by character name
+};
+
+Outcome Play(Options o, bool traced) {
+  Outcome run;
+  o.headless = true;
+  std::ostringstream out, stray;
+  HeadlessHooks hooks;
+  if (traced) hooks.setUp = [&](Engine& e) { e.TraceOut().CaptureTo(&run.trace); };
+  hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
+    for (Collector* c : e.CurrentScene().FindObjectsOfType<Collector>(true))
+      run.pocket[c->Object().Name()] = c->pocketsDevider;
+  };
+  std::streambuf* was = std::cout.rdbuf(stray.rdbuf());
+  run.exit = RunHeadless(o, out, hooks);
+  std::cout.rdbuf(was);
+  run.stray = stray.str();
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) run.lines.push_back(Json::parse(line));
+  return run;
+}
+
+// What a round played: the totals persisted across rounds (money, rank, counters in the events)
+// belong to the run, not to the round.
+Json Played(const Json& line) {
+  Json p;
+  for (const char* key : {"round", "level", "seed", "duration", "result", "placement", "payout", "roster"})
+    p[key] = line.at(key);
+  return p;
+}
+
+Options Seeded(std::uint64_t seed, int level, int rounds = 1, int firstRound = 1) {
+  Options o;
+  o.seed = seed;
+  o.level = level;
+  o.rounds = rounds;
+  o.firstRound = firstRound;
+  return o;
+}
+
+// The stream's rules, checked event by event. Returns the problems found.
+std::vector<std::string> BrokenRules(const std::vector<std::string>& trace, const std::map<std::string, int>& pocket,
+                                     int& fights, int& drops, int& pockets) {
+  std::vector<std::string> broken;
+  auto fail = [&](const std::string& what, const Json& e) { broken.push_back(what + ": " + e.dump()); };
+  std::map<std::string, int> score;  // each character's score as the stream tells it
+  std::vector<Json> fightScores;     // score changes by fights, not yet matched to their fight
+  std::vector<int> losses;           // losses of fights, not yet matched to their drop
+  std::vector<int> drops_;           // drops not yet matched to their fight
+  std::map<std::string, int> atEnd;  // the scores when the round ended
+  Json roundEnd;
+  for (const std::string& text : trace) {
+    const Json e = Json::parse(text);
+    for (const char* key : {"t", "frame", "step", "event"})
+      if (!e.contains(key)) fail(std::string("no ") + key, e);
+    const std::string event = e.at("event");
+    if (event == "score") {
+      const std::string who = e.at("who");
+      const int from = e.at("from"), to = e.at("to");
+      if (score[who] != from) fail("score starts where the last change left it", e);
+      score[who] = to;
+      const std::string cause = e.at("cause");
+      if (cause == "item" && to != from + 1) fail("an item is worth 1", e);
+      if (cause == "pocket") {
+        ++pockets;
+        if (!pocket.count(who) || to != from + pocket.at(who)) fail("a pocket is worth pocketsDevider", e);
+      }
+      if (cause == "fight") fightScores.push_back(e);
+      if (cause != "item" && cause != "pocket" && cause != "fight") fail("unknown cause", e);
+      if (to < 0) fail("negative score", e);
+    } else if (event == "fight") {
+      const std::string handler = e.at("handler"), other = e.at("other");
+      const int s = e.at("handler_score"), t = e.at("other_score");
+      Json loser = nullptr;
+      int lost = 0;
+      std::vector<std::string> stunned;
+      if (s < 1 || t < 1 || e.at("other_stunned").get<bool>()) {
+      } else if (s < t) {
+        loser = handler, lost = std::min(s, t - s), stunned = {handler};
+      } else if (s > t) {
+        loser = other, lost = std::min(t, s - t), stunned = {other};
+      } else {
+        stunned = {handler, other};
+      }
+      std::vector<std::string> said = e.at("stunned");
+      std::sort(said.begin(), said.end());
+      std::sort(stunned.begin(), stunned.end());
+      if (e.at("loser") != loser || e.at("lost") != lost || said != stunned) fail("fight table", e);
+      if (!loser.is_null()) {
+        ++fights;
+        // The drop routine's first step runs when it starts, so its line may come first.
+        if (!drops_.empty()) {
+          if (drops_.front() != lost) fail("a drop asks for what its fight lost", e);
+          drops_.erase(drops_.begin());
+        } else {
+          losses.push_back(lost);
+        }
+        // The loser's score was written just before the fight was recorded.
+        if (fightScores.empty()) {
+          fail("a lost fight without its score change", e);
+        } else {
+          const Json change = fightScores.front();
+          fightScores.erase(fightScores.begin());
+          const int before = loser == handler ? s : t;
+          if (change.at("who") != loser || change.at("from") != before || change.at("to") != before - lost)
+            fail("fight score change " + change.dump(), e);
+        }
+      }
+    } else if (event == "drop") {
+      ++drops;
+      const std::string who = e.at("who");
+      const int asked = e.at("asked"), scattered = e.at("scattered");
+      const int d = pocket.count(who) ? pocket.at(who) : 0;
+      if (d <= 0) {
+        fail("drop by an unknown character", e);
+        continue;
+      }
+      if (scattered != std::min(asked, 12 * d + 6) || e.at("bags") != scattered / d || e.at("singles") != scattered % d)
+        fail("drop cap", e);
+      if (losses.empty()) {
+        drops_.push_back(asked);
+      } else {
+        if (losses.front() != asked) fail("a drop asks for what its fight lost", e);
+        losses.erase(losses.begin());
+      }
+    } else if (event == "round_end") {
+      roundEnd = e;
+      atEnd = score;  // items still arriving after the end count, but not in its ranking
+    }
+  }
+  if (!fightScores.empty()) broken.push_back("score changes by fights without a fight");
+  if (!losses.empty() || !drops_.empty()) broken.push_back("fights and drops do not pair up");
+  if (roundEnd.is_null()) {
+    broken.push_back("no round_end");
+  } else {
+    for (const Json& entry : roundEnd.at("roster"))
+      if (atEnd[entry.at("name")] != entry.at("score")) fail("round_end roster against the score changes", entry);
+  }
+  return broken;
+}
+
+TEST(HeadlessRunner, RoundKOfARunReplaysAloneAndTheTraceKeepsToTheRules) {
+  // Two six-character rounds: level 7, then 8. Round 2 again alone, traced and not.
+  const Outcome run = Play(Seeded(21, 7, 2), false);
+  const Outcome alone = Play(Seeded(21, 8, 1, 2), true);
+  const Outcome untraced = Play(Seeded(21, 8, 1, 2), false);
+  for (const Outcome* r : {&run, &alone, &untraced}) {
+    EXPECT_EQ(r->exit, 0);
+    EXPECT_EQ(r->stray, "");  // stdout carries the summaries only
+  }
+  ASSERT_EQ(run.lines.size(), 2u);
+  ASSERT_EQ(alone.lines.size(), 1u);
+  ASSERT_EQ(untraced.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0].at("level"), 7);
+  EXPECT_EQ(Played(run.lines[1]), Played(alone.lines[0]));
+  EXPECT_EQ(untraced.lines[0], alone.lines[0]);  // the same seed, the same line; tracing changes nothing
+
+  int fights = 0, drops = 0, pockets = 0;
+  for (const std::string& problem : BrokenRules(alone.trace, alone.pocket, fights, drops, pockets))
+    ADD_FAILURE() << problem;
+  EXPECT_GT(fights, 0) << "the round should hold a fight that someone lost";
+  EXPECT_EQ(drops, fights);
+
+  // The summary's roster is the trace's final ranking.
+  Json end;
+  for (const std::string& text : alone.trace)
+    if (Json e = Json::parse(text); e.at("event") == "round_end") end = e;
+  ASSERT_FALSE(end.is_null());
+  const Json& roster = alone.lines[0].at("roster");
+  ASSERT_EQ(roster.size(), end.at("roster").size());
+  for (std::size_t i = 0; i < roster.size(); ++i) {
+    EXPECT_EQ(roster[i].at("name"), end.at("roster")[i].at("name"));
+    EXPECT_EQ(roster[i].at("score"), end.at("roster")[i].at("score"));
+  }
+  EXPECT_EQ(alone.lines[0].at("placement"), end.at("placement"));
+  EXPECT_EQ(alone.lines[0].at("payout"), end.at("payout"));
+  EXPECT_EQ(alone.lines[0].at("result"), end.at("result"));
+}
+
+TEST(HeadlessRunner, TheSummaryLineCarriesEveryFieldOfTheContract) {
+  const Outcome run = Play(Seeded(3, 1), false);
+  ASSERT_EQ(run.exit, 0);
+  ASSERT_EQ(run.lines.size(), 1u);
+  const Json& line = run.lines[0];
+  std::vector<std::string> keys;
+  for (auto it = line.begin(); it != line.end(); ++it) keys.push_back(it.key());
+  std::vector<std::string> expected{"round", "level", "seed", "duration", "result", "placement", "payout", "roster",
+                                    "money", "rank", "game_score", "next_level", "events"};
+  std::sort(keys.begin(), keys.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(line.at("level"), 1);
+  EXPECT_EQ(line.at("next_level"), 2);
+  const int placement = line.at("placement");
+  const int payout = line.at("payout");
+  // Two characters at level 1: first wins 20, second loses with 15.
+  EXPECT_EQ(payout, placement == 1 ? 20 : 15);
+  EXPECT_EQ(line.at("result"), placement == 1 ? "win" : "lose");
+  EXPECT_EQ(line.at("money"), payout);  // the claimed coins have all arrived
+  ASSERT_EQ(line.at("roster").size(), 2u);
+  int players = 0;
+  for (const Json& r : line.at("roster")) players += r.at("player").get<bool>() ? 1 : 0;
+  EXPECT_EQ(players, 1);
+  EXPECT_LE(line.at("duration").get<double>(), 25.0);
+  std::vector<std::string> events;
+  for (const Json& e : line.at("events")) events.push_back(e.at("event"));
+  EXPECT_EQ(events, (std::vector<std::string>{"level_start", "level_finish"}));
+}
+
+}  // namespace
+}  // namespace heist
