@@ -6,6 +6,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#ifdef HEIST_HAS_RENDER
+#include "app/WindowedGame.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +20,11 @@ int main(int argc, char** argv) {
   }
   const heist::Options& options = parsed.options;
   if (options.headless) return heist::RunHeadless(options, std::cout);
+#ifdef HEIST_HAS_RENDER
+  if (options.screenshot) return heist::TakeScreenshot(options);
+  return heist::RunWindowed(options);
+#else
   std::fprintf(stderr, "pocket-heist: this build has no window; run with --headless\n");
   return 2;
+#endif
 }

@@ -79,14 +79,18 @@ void Collector::DisableCrown() { _crown->SetActive(false); }
 
 void Collector::OnCollisionStay(const Contact& contact) {
   SceneObject& item = contact.other;
+  // The item leaves play before the score is written: a score change that stops halfway (a short
+  // pocket list) must not leave the item touching and counted again at every step.
   if (item.Layer() == Layers::NameToLayer("Collectable")) {
-    ChangeScore(CheckedAdd(PlayerScore(), 1), "item");
+    const int score = CheckedAdd(PlayerScore(), 1);
     item.SetActive(false);
+    ChangeScore(score, "item");
     if (AI) AI->switchedTarget = false;
   }
   if (item.Layer() == Layers::NameToLayer("CollectablePocket")) {
-    ChangeScore(CheckedAdd(PlayerScore(), pocketsDevider), "pocket");
+    const int score = CheckedAdd(PlayerScore(), pocketsDevider);
     item.SetActive(false);
+    ChangeScore(score, "pocket");
     if (Object().CompareTag("Player")) GetEngine().Service<HapticsService>().Play(HapticType::LightImpact);
     if (AI) AI->switchedTarget = false;
   }

@@ -236,7 +236,7 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   SceneObject& overlay = Place(s, "LoadingOverlay", overlayCanvas, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   Image& overlayImage = overlay.AddComponent<Image>();
   overlayImage.SetColor({0.07f, 0.08f, 0.16f, 1.0f});
-  Text(s, "Caption", overlay, kCenter, {0.0f, 0.0f}, "POCKET HEIST", kTitle, kGold);
+  Label& caption = Text(s, "Caption", overlay, kCenter, {0.0f, 0.0f}, "POCKET HEIST", kTitle, kGold);
   AnimationGraph& anim = overlay.AddComponent<AnimationGraph>();
   SceneTransition& transition = overlay.AddComponent<SceneTransition>();
   transition.GM_ = gm;
@@ -246,6 +246,7 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   LoadingOverlay& fader = overlay.AddComponent<LoadingOverlay>();
   fader._anim = anim;
   fader._image = overlayImage;
+  fader._group = caption.Object().AddComponent<CanvasGroup>();
   SceneObject& confetti = Place(s, "Confetti", canvasObj, kTop, {5.4f, 3.0f}, {0.0f, 0.0f});
   Image& confettiImage = confetti.AddComponent<Image>();
   confettiImage.sprite = "confetti";

@@ -19,6 +19,7 @@
 #include "ui/SmallLeaderboard.h"
 #include "ui/UIManager.h"
 #include "world/ColorManager.h"
+#include "world/HubRandomizer.h"
 
 namespace heist {
 
@@ -87,6 +88,8 @@ void GameManager::SetLevel() {
     timer = row.roundTime;  // not through Timer: the text is left as authored
   }
   std::erase_if(players, [](const Ref<Collector>& c) { return !c || !c->Object().ActiveInScene(); });
+  _takingPart.clear();
+  for (const auto& c : players) _takingPart.push_back(c->Object().Name());
 }
 
 void GameManager::InitializeLists() {
@@ -125,6 +128,10 @@ void GameManager::SortPlayerList() {
 void GameManager::OnPhysicsStep() {
   if (!roundStarted) return;
   if (timer > 0.0f) {
+    if (!_runningStepSeen) {
+      _runningStepSeen = true;
+      if (Trace::On()) TraceRoundStart();
+    }
     Timer(timer - Time().FixedDeltaTime());
     if (!joyCanvas->ActiveInScene()) {
       joyCanvas->SetActive(true);
@@ -133,6 +140,15 @@ void GameManager::OnPhysicsStep() {
     return;
   }
   EndRound();
+}
+
+void GameManager::TraceRoundStart() const {
+  nlohmann::ordered_json rooms = nullptr;
+  if (const auto* hub = GetScene().FindObjectOfType<HubRandomizer>()) {
+    const auto& r = hub->activatedRooms;
+    rooms = {{"left", r.left}, {"right", r.right}, {"up", r.up}};
+  }
+  Trace::Emit("round_start", {{"level", LVL()}, {"round_time", timer}, {"roster", _takingPart}, {"rooms", rooms}});
 }
 
 GameManager::Payout GameManager::PayoutFor(int rosterSize, int placement) {

@@ -96,6 +96,10 @@ class GameManager : public Component {
  private:
   void LoadProgress();  // the stored rank values and LVL, in that order
   void EndRound();
+  void TraceRoundStart() const;
+
+  std::vector<std::string> _takingPart;  // names of the collectors SetLevel seated, authored order
+  bool _runningStepSeen = false;         // the round has had its first running step
 };
 
 }  // namespace heist

@@ -16,6 +16,8 @@
 // A routine stops (its frame is destroyed, running its locals' destructors) when its owner's
 // object stops being active in the scene or is destroyed; disabling only the component does not
 // stop it. Routines of one frame resume in the order they were started.
+// g++ 12 destroys a capturing lambda twice when it is built inside the co_await expression
+// (`co_await WaitUntil{[&] {...}}`): name the wait first, then `co_await wait;`.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "ui/LoadingOverlay.h"
 
 #include "platform/AnimationGraph.h"
+#include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 
 namespace heist {
@@ -11,6 +12,7 @@ void LoadingOverlay::OnLateFrame() {
   if (_anim->CurrentClip() == coverClip) alpha = t;
   else if (_anim->CurrentClip() == uncoverClip) alpha = 1.0f - t;
   _image->Alpha(alpha);
+  if (_group) _group->Alpha(alpha);
   _image->raycastTarget = alpha > 0.0f;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// LoadingOverlay: the overlay's picture follows its animation graph: the covering clip fades it
-// in, the uncovering clip fades it out. While it shows at all it takes the taps, so nothing under
+// LoadingOverlay: the overlay follows its animation graph: the covering clip fades it in, the
+// uncovering clip fades it out (the picture, and the caption's group with it). While it shows at all it takes the taps, so nothing under
 // it is clicked while the level changes.
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -8,12 +8,14 @@
 namespace heist {
 
 class AnimationGraph;
+class CanvasGroup;
 class Image;
 
 class LoadingOverlay : public Component {
  public:
   Ref<AnimationGraph> _anim;   // the overlay's clips
   Ref<Image> _image;           // the full-screen picture
+  Ref<CanvasGroup> _group;     // the caption's group, faded with the picture
   const char* coverClip = "Cover";
   const char* uncoverClip = "Uncover";
 

@@ -1,6 +1,7 @@
 // Screenshots of the real level, offscreen: the start prompt with its text, mid-round with the
 // player in his colour, and the end screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -61,7 +62,7 @@ void ExpectLabelDrawn(const ShotView& v, Label& label) {
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = fs::temp_directory_path() / (std::string("heist-shot-") +
+    file_ = fs::temp_directory_path() / (std::string("heist-shot-") + std::to_string(::getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
     fs::remove(file_);
   }

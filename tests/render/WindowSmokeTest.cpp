@@ -1,6 +1,7 @@
 // The real window under X (a private Xvfb when there is no display): the level opens, a click
 // starts the round, a mouse drag steers the player, the window closes cleanly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ TEST(WindowSmoke, ClickStartsTheRoundAndADragSteersThePlayer) {
 
   Options options;
   options.seed = 5;
-  options.profile = (std::filesystem::temp_directory_path() / "heist-window-smoke").string();
+  options.profile = (std::filesystem::temp_directory_path() / ("heist-window-smoke-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(*options.profile);
   WindowedHooks hooks;
   hooks.afterFrame = [&](const WindowedFrame& f) {
