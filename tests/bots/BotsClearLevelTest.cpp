@@ -92,14 +92,14 @@ class BotsClearLevel : public RoundFixture {
 
 TEST_F(BotsClearLevel, BotsAloneTakeEveryItemAndTheEmptyLevelEndsTheRound) {
   CaptureTrace();
-  RoundSpec spec;
-  spec.lvl = 2;
-  spec.roster = {"Player", "Red", "Blue"};
-  spec.timer = 60.0f;
-  spec.physicsFloor = false;
-  spec.stockRoom = false;
-  spec.extra = [this](Scene& s) { Level(s); };
-  BuildRound(spec);
+  RoundPlan plan;
+  plan.lvl = 2;
+  plan.roster = {"Player", "Red", "Blue"};
+  plan.timer = 60.0f;
+  plan.physicsFloor = false;
+  plan.stockRoom = false;
+  plan.extra = [this](Scene& s) { Level(s); };
+  BuildRound(plan);
   RunFrames(1);
   ASSERT_TRUE(CurrentScene().FindObjectOfType<NavSurface>()->BuildNavMesh());
   ASSERT_EQ(gm->players.size(), 3u);

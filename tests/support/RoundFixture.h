@@ -31,8 +31,8 @@ class RoundFixture : public EngineFixture, public RoundLevel {
   }
 
   // Builds the round: manager first, then the boards and screens, then the characters.
-  void BuildRound(RoundSpec s = {}) {
-    spec = s;
+  void BuildRound(RoundPlan s = {}) {
+    plan = s;
     if (s.lvl != 0) engine->Settings().SetInt("LVL", s.lvl);
     Build([this](Scene& scene) { BuildScene(scene); });
   }

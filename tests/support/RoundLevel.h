@@ -63,7 +63,7 @@ class ScriptedContacts : public EngineService {
   std::vector<ContactEvent> queued_;
 };
 
-struct RoundSpec {
+struct RoundPlan {
   int lvl = 1;                       // stored as "LVL" before the load (0: nothing stored)
   std::vector<std::string> roster = {"Player", "Red", "Blue", "Green", "Pink", "Gold"};
   int pocketsDevider = 5;
@@ -78,7 +78,7 @@ class RoundLevel {
   void BuildScene(Scene& s) {
     SceneObject& gmObject = s.CreateObject("GameManager");
     gm = &gmObject.AddComponent<GameManager>();
-    gm->timer = spec.timer;
+    gm->timer = plan.timer;
     gm->timerText = Text(s, "TimerText");
     gm->currentRang = Text(s, "CurrentRang");
     gm->nextRang = Text(s, "NextRang");
@@ -141,7 +141,7 @@ class RoundLevel {
     uiManager->_adsLoseScreen = screen("AdsLoseScreen");
     uiManager->_levelProgress = screen("LevelProgress");
 
-    if (spec.physicsFloor) {
+    if (plan.physicsFloor) {
       SceneObject& floor = s.CreateObject("Floor");
       floor.SetLayer(Layers::Ground);
       floor.SetPosition({0.0f, -0.5f, 0.0f});
@@ -149,19 +149,19 @@ class RoundLevel {
       box.size = {60.0f, 1.0f, 60.0f};
     }
 
-    for (std::size_t i = 0; i < spec.roster.size(); ++i) {
-      const std::string& name = spec.roster[i];
+    for (std::size_t i = 0; i < plan.roster.size(); ++i) {
+      const std::string& name = plan.roster[i];
       Collector& c = Character(s, name, name == "Player", Vec3{4.0f * static_cast<float>(i), 0.0f, 0.0f});
       gm->players.push_back(c);
       characters.push_back(&c);
     }
-    if (spec.stockRoom) {
+    if (plan.stockRoom) {
       SceneObject& room = s.CreateObject("Stockroom");
       SceneObject& item = s.CreateObject("Stock", &room);
       item.SetPosition({200.0f, 0.0f, 200.0f});
       room.AddComponent<LevelPart>().collectables.push_back(item);
     }
-    if (spec.extra) spec.extra(s);
+    if (plan.extra) plan.extra(s);
   }
 
   // A character as the level builds it.
@@ -221,7 +221,7 @@ class RoundLevel {
 
     auto& c = root.AddComponent<Collector>();
     c.partsControl = parts;
-    c.pocketsDevider = spec.pocketsDevider;
+    c.pocketsDevider = plan.pocketsDevider;
     c.isPlayer = player;  // authored to match the tag
     for (int i = 0; i < 12; ++i) {
       SceneObject& pocket = s.CreateObject("Pocket" + std::to_string(i), &root);
@@ -264,7 +264,7 @@ class RoundLevel {
   Collector& Player() { return Named("Player"); }
 
 
-  RoundSpec spec;
+  RoundPlan plan;
   GameManager* gm = nullptr;
   SceneObject* joy = nullptr;
   LevelManager* levelManager = nullptr;
