@@ -43,6 +43,7 @@ void Autopilot::BeforeFrame() {
     mouseHeld_ = false;
   }
   if (!engine_.HasScene()) return;
+  Look();
   TapIfPrompted();
   ClaimIfOffered();
   Steer();
@@ -50,11 +51,24 @@ void Autopilot::BeforeFrame() {
   input.SetAxis("Vertical", stick_.z);
 }
 
-void Autopilot::TapIfPrompted() {
+void Autopilot::Look() {
+  ++frame_;
+  if (seenLoad_ == engine_.LoadsCompleted() && gm_) return;
+  seenLoad_ = engine_.LoadsCompleted();
   Scene& scene = engine_.CurrentScene();
-  auto* gm = scene.FindObjectOfType<GameManager>();
-  auto* prompt = scene.FindObjectOfType<TapToStart>();
-  if (!gm || !prompt || gm->roundStarted || gm->timer <= 0.0f || mouseHeld_) return;
+  gm_ = scene.FindObjectOfType<GameManager>();
+  prompt_ = scene.FindObjectOfType<TapToStart>(true);
+  player_ = scene.FindWithTag("Player");
+  keepers_.clear();
+  for (SceneObject* o : scene.Objects())
+    if (o->Layer() == Layers::CollectablesKeeper) keepers_.emplace_back(o);
+  haveGoal_ = false;
+}
+
+void Autopilot::TapIfPrompted() {
+  GameManager* gm = gm_.Get();
+  TapToStart* prompt = prompt_.Get();
+  if (!gm || !prompt || !prompt->IsActiveAndEnabled() || gm->roundStarted || gm->timer <= 0.0f || mouseHeld_) return;
   InputAxes& input = engine_.Service<InputAxes>();
   input.SetMousePosition(input.ScreenSize() * 0.5f);
   input.SetMouseButton(0, true);
@@ -64,9 +78,9 @@ void Autopilot::TapIfPrompted() {
 
 void Autopilot::ClaimIfOffered() {
   if (claimedLoad_ == engine_.LoadsCompleted()) return;  // one claim per round
-  Scene& scene = engine_.CurrentScene();
-  auto* gm = scene.FindObjectOfType<GameManager>();
+  GameManager* gm = gm_.Get();
   if (!gm || gm->roundStarted || gm->timer > 0.0f) return;
+  Scene& scene = engine_.CurrentScene();
   // The plain end screens carry one claim button each; the first live one is the one shown.
   for (Button* button : scene.FindObjectsOfType<Button>()) {
     if (!NameHas(button->Object().Name(), "claim") || !button->IsInteractable()) continue;
@@ -88,8 +102,9 @@ Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
   // A weaker carrier close by is worth more than a single item.
   float bestPrey = kPreyRadius;
   Vec3 prey{0.0f};
-  for (Collector* other : scene.FindObjectsOfType<Collector>()) {
-    if (other == me) continue;
+  for (const Ref<Collector>& ref : gm_->players) {
+    Collector* other = ref.Get();
+    if (!other || other == me) continue;
     const int theirs = other->PlayerScore();
     const float d = FlatDistance(other->Object().Position(), here);
     if (theirs > 0 && theirs < mine && !other->stunned && d < bestPrey) {
@@ -122,8 +137,9 @@ Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
   // Bare floor: break something open.
   float bestBox = std::numeric_limits<float>::max();
   Vec3 box{0.0f};
-  for (SceneObject* o : scene.Objects()) {
-    if (!o->ActiveInScene() || o->IsDestroyed() || o->Layer() != Layers::CollectablesKeeper) continue;
+  for (const Ref<SceneObject>& ref : keepers_) {
+    SceneObject* o = ref.Get();
+    if (!o || !o->ActiveInScene() || o->IsDestroyed()) continue;
     const float d = FlatDistance(o->Position(), here);
     if (d < bestBox) {
       bestBox = d;
@@ -136,16 +152,17 @@ Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
 
 void Autopilot::Steer() {
   stick_ = Vec3{0.0f};
-  Scene& scene = engine_.CurrentScene();
-  auto* gm = scene.FindObjectOfType<GameManager>();
-  SceneObject* player = scene.FindWithTag("Player");
+  GameManager* gm = gm_.Get();
+  SceneObject* player = player_.Get();
   if (!gm || !player || !gm->roundStarted) {
     corners_.clear();
     return;
   }
   const Vec3 here = player->Position();
-  bool found = false;
-  const Vec3 goal = ChooseGoal(*player, found);
+  // Choosing means scanning every item; ten times a second is as often as a person thinks.
+  if (!haveGoal_ || frame_ % 6 == 0) goal_ = ChooseGoal(*player, haveGoal_);
+  const bool found = haveGoal_;
+  const Vec3 goal = goal_;
 
   Vec3 heading{0.0f};
   if (found) {
@@ -168,8 +185,9 @@ void Autopilot::Steer() {
   const int mine = me ? me->PlayerScore() : 0;
   Vec3 away{0.0f};
   if (mine > 0) {
-    for (Collector* other : scene.FindObjectsOfType<Collector>()) {
-      if (other == me || other->stunned || other->PlayerScore() < mine) continue;
+    for (const Ref<Collector>& ref : gm->players) {
+      Collector* other = ref.Get();
+      if (!other || other == me || other->stunned || other->PlayerScore() < mine) continue;
       const Vec3 d = Flat(here - other->Object().Position());
       const float dist = std::hypot(d.x, d.z);
       if (dist < kThreatRadius && dist > 1e-4f) away += d * ((kThreatRadius - dist) / (kThreatRadius * dist)) * 2.0f;

@@ -12,8 +12,11 @@
 
 namespace heist {
 
+class Collector;
 class Engine;
+class GameManager;
 class SceneObject;
+class TapToStart;
 
 class Autopilot {
  public:
@@ -27,12 +30,23 @@ class Autopilot {
   Vec3 LastStick() const { return stick_; }
 
  private:
+  void Look();  // finds the round's pieces once per scene load
   void TapIfPrompted();
   void ClaimIfOffered();
   void Steer();
   Vec3 ChooseGoal(SceneObject& player, bool& found);
 
   Engine& engine_;
+  // The scene's pieces, found once per load: scanning the scene every frame costs more than the
+  // rest of the autopilot together.
+  std::int64_t seenLoad_ = -1;
+  Ref<GameManager> gm_;
+  Ref<TapToStart> prompt_;
+  Ref<SceneObject> player_;
+  std::vector<Ref<SceneObject>> keepers_;  // breakable containers
+  int frame_ = 0;
+  bool haveGoal_ = false;  // the goal is chosen every few frames
+  Vec3 goal_{0.0f};
   bool mouseHeld_ = false;      // a tap is a press for one frame, then a release
   int taps_ = 0, claims_ = 0;
   std::int64_t claimedLoad_ = -1;  // the scene load on whose end screen it pressed claim

@@ -51,22 +51,20 @@ struct RoundOutcome {
   std::string result = "none";
 };
 
-// Reads the end of the round off the round manager, the frame it happens.
+// The end of the round as the round manager decided it (not as the scores stand a few steps
+// later, when items still in flight have landed).
 RoundOutcome ReadOutcome(const GameManager& gm) {
+  const GameManager::Outcome& end = gm.RoundOutcome();
   RoundOutcome o;
   o.ended = true;
-  const int size = static_cast<int>(gm.players.size());
-  for (int i = 0; i < size; ++i) {
-    const Collector* c = gm.players[static_cast<std::size_t>(i)].Get();
-    if (!c) continue;
-    const bool isPlayer = c->Object().CompareTag("Player");
-    o.roster.push_back({{"name", c->Object().Name()}, {"score", c->PlayerScore()}, {"player", isPlayer}});
-    if (isPlayer && o.placement == 0) o.placement = i + 1;
-  }
-  GameManager::Payout p = GameManager::PayoutFor(size, o.placement);
-  if (p.found) {
-    o.payout = p.coins;
-    o.result = p.win ? "win" : "lose";
+  o.placement = end.placement;
+  for (std::size_t i = 0; i < end.roster.size(); ++i)
+    o.roster.push_back({{"name", end.roster[i].first},
+                        {"score", end.roster[i].second},
+                        {"player", static_cast<int>(i) + 1 == end.placement}});
+  if (end.payout.found) {
+    o.payout = end.payout.coins;
+    o.result = end.payout.win ? "win" : "lose";
   }
   return o;
 }
@@ -115,7 +113,6 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     GameManager* gm = engine.CurrentScene().FindObjectOfType<GameManager>();
     running.Watch(gm);
     const int level = gm ? gm->LVL() : engine.Settings().GetInt("LVL", 1);
-    bool started = false;
     bool watching = false;
     RoundOutcome outcome;
 
@@ -133,8 +130,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
         invariants->Watch(gm);
         watching = true;
       }
-      if (gm && gm->roundStarted) started = true;
-      if (gm && started && !outcome.ended && !gm->roundStarted) outcome = ReadOutcome(*gm);
+      if (gm && !outcome.ended && gm->RoundOutcome().ended) outcome = ReadOutcome(*gm);
     }
 
     SettingsStore& settings = engine.Settings();

@@ -176,6 +176,10 @@ void GameManager::EndRound() {
       }
   }
   const Payout payout = PayoutFor(size, placement);
+  _outcome.ended = true;
+  _outcome.placement = placement;
+  _outcome.payout = payout;
+  for (const auto& c : players) _outcome.roster.emplace_back(c->Object().Name(), c->PlayerScore());
   if (Trace::On()) {
     nlohmann::ordered_json roster = nlohmann::ordered_json::array();
     for (const auto& c : players)

@@ -88,6 +88,16 @@ class GameManager : public Component {
   };
   static Payout PayoutFor(int rosterSize, int placement);
 
+  // How the round ended, as the end decided it (scores can still move afterwards: items in
+  // flight land after the whistle). Read by the headless runner's summary.
+  struct Outcome {
+    bool ended = false;
+    std::vector<LeaderBoardEntry> roster;  // rank order at the end
+    int placement = 0;                     // 1-based; 0 when the player was not in the roster
+    Payout payout;
+  };
+  const Outcome& RoundOutcome() const { return _outcome; }
+
  protected:
   void OnCreated() override;
   void OnSceneStart() override;
@@ -98,6 +108,7 @@ class GameManager : public Component {
   void EndRound();
   void TraceRoundStart() const;
 
+  Outcome _outcome;
   std::vector<std::string> _takingPart;  // names of the collectors SetLevel seated, authored order
   bool _runningStepSeen = false;         // the round has had its first running step
 };
