@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target pocket-heist
+# Build output goes to stderr: stdout is the game's (the headless summaries).
+cmake --build --preset release -j "$(nproc)" --target pocket-heist >&2
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/pocket-heist "$@"
 else
