@@ -6,7 +6,6 @@
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/Layers.h"
 #include "world/Collectable.h"
 
 namespace heist {
@@ -29,7 +28,7 @@ long long InvariantChecker::PointsLying() const {
     if (c && c->pocketsDevider > pocket) pocket = c->pocketsDevider;
   long long points = 0;
   for (CollectableItem* item : gm->GetScene().FindObjectsOfType<CollectableItem>())
-    points += item->Object().Layer() == Layers::CollectablePocket || dynamic_cast<CollectablePocket*>(item) ? pocket : 1;
+    points += dynamic_cast<CollectablePocket*>(item) ? pocket : 1;  // by kind: items change layer as they count down
   return points;
 }
 
