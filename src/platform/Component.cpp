@@ -16,7 +16,8 @@ Component::~Component() {
   if (routineCount_ > 0) ComponentDriver::StopRoutinesOf(e, *this);
   if (listed_) {
     auto& impl = ComponentDriver::ImplOf(e);
-    std::erase(impl.callable, this);
+    std::erase_if(impl.callable, [this](const CallableEntry& x) { return x.component == this; });
+    impl.CallableChanged();
     std::erase(impl.joining, this);
     listed_ = false;
   }

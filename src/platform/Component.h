@@ -69,9 +69,11 @@ class Component : public Lifetime {
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
   virtual void OnSceneStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  // The phase defaults note that they ran, and the engine stops visiting that phase for this
+  // component: most components override none of them. An override must not call them.
+  virtual void OnPhysicsStep() { defaultPhases_ |= kPhysicsStepPhase; }
+  virtual void OnFrame() { defaultPhases_ |= kFramePhase; }
+  virtual void OnLateFrame() { defaultPhases_ |= kLateFramePhase; }
   virtual void OnCollisionBegin(const Contact&) {}
   virtual void OnCollisionStay(const Contact&) {}
   virtual void OnCollisionEnd(const Contact&) {}
@@ -85,6 +87,8 @@ class Component : public Lifetime {
   friend class Engine;
   friend class ComponentDriver;
 
+  static constexpr std::uint8_t kPhysicsStepPhase = 1, kFramePhase = 2, kLateFramePhase = 4;
+
   SceneObject* object_ = nullptr;
   std::uint64_t order_ = 0;     // global creation order
   bool enabled_ = true;         // the component's own flag
@@ -95,6 +99,7 @@ class Component : public Lifetime {
   bool listed_ = false;         // has an entry in the engine's list of callable components
   std::uint64_t activatedWalk_ = 0;  // the phase walk during which it last became callable
   int routineCount_ = 0;        // live routines this component owns
+  std::uint8_t defaultPhases_ = 0;  // phases whose method is not overridden (found by calling it)
 };
 
 }  // namespace heist

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "platform/EngineInternal.h"
@@ -13,6 +14,7 @@ namespace {
 Engine* gCurrent = nullptr;
 
 bool ByOrder(const Component* a, const Component* b) { return a->CreationOrder() < b->CreationOrder(); }
+bool EntryByOrder(const CallableEntry& a, const CallableEntry& b) { return ByOrder(a.component, b.component); }
 
 int Depth(const SceneObject* o) {
   int d = 0;
@@ -110,12 +112,13 @@ void ComponentDriver::SyncCallable(Engine& e) {
   Impl& impl = *e.impl_;
   auto callable = [](const Component* c) { return c->enabledCalled_ && c->object_->activeInScene_; };
   if (impl.callableDirty) {
-    std::erase_if(impl.callable, [&](Component* c) {
-      if (callable(c)) return false;
-      c->listed_ = false;
+    std::erase_if(impl.callable, [&](const CallableEntry& x) {
+      if (callable(x.component)) return false;
+      x.component->listed_ = false;
       return true;
     });
     impl.callableDirty = false;
+    impl.CallableChanged();
   }
   if (!impl.joining.empty()) {
     std::vector<Component*> joining;
@@ -123,29 +126,44 @@ void ComponentDriver::SyncCallable(Engine& e) {
     const std::size_t mid = impl.callable.size();
     for (Component* c : joining) {
       if (callable(c))
-        impl.callable.push_back(c);
+        impl.callable.push_back({c, c->defaultPhases_});
       else
         c->listed_ = false;
     }
-    std::sort(impl.callable.begin() + static_cast<std::ptrdiff_t>(mid), impl.callable.end(), ByOrder);
+    std::sort(impl.callable.begin() + static_cast<std::ptrdiff_t>(mid), impl.callable.end(), EntryByOrder);
     std::inplace_merge(impl.callable.begin(), impl.callable.begin() + static_cast<std::ptrdiff_t>(mid),
-                       impl.callable.end(), ByOrder);
+                       impl.callable.end(), EntryByOrder);
+    impl.CallableChanged();
   }
 }
 
 template <class Fn>
-void ComponentDriver::Walk(Engine& e, const char* callback, Fn&& call) {
+void ComponentDriver::Walk(Engine& e, const char* callback, std::uint8_t phase, Fn&& call) {
   DrainStarts(e);
   SyncCallable(e);
   Impl& impl = *e.impl_;
   const std::uint64_t walk = ++impl.walk;
-  // The list only changes between walks; those joining now wait for the next phase.
-  const std::size_t n = impl.callable.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = impl.callable[i];
+  Impl::PhaseList& list = impl.phases[std::countr_zero(phase)];
+  if (list.stale) {
+    list.stale = false;
+    list.entries.clear();
+    for (std::size_t i = 0; i < impl.callable.size(); ++i)
+      if (!(impl.callable[i].skip & phase)) list.entries.push_back(static_cast<std::uint32_t>(i));
+  }
+  // The lists only change between walks; those joining now wait for the next phase.
+  const std::size_t n = list.entries.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    CallableEntry& entry = impl.callable[list.entries[k]];
+    Component* c = entry.component;
     if (!Callable(*c) || c->activatedWalk_ == walk) continue;
-    BusyCount busy(impl.busy);
-    e.Guard(c->object_, c, callback, [&] { call(*c); });
+    {
+      BusyCount busy(impl.busy);
+      e.Guard(c->object_, c, callback, [&] { call(*c); });
+    }
+    if (c->defaultPhases_ & phase) {
+      entry.skip = c->defaultPhases_;
+      list.stale = true;
+    }
   }
 }
 
@@ -353,7 +371,8 @@ void ComponentDriver::Unlink(Engine& e, const std::vector<SceneObject*>& objects
     c->listed_ = false;
     return true;
   };
-  std::erase_if(impl.callable, freeing);
+  std::erase_if(impl.callable, [&](const CallableEntry& x) { return freeing(x.component); });
+  impl.CallableChanged();
   std::erase_if(impl.joining, freeing);
   CompactRoutines(e);
 }
@@ -371,6 +390,7 @@ void ComponentDriver::FreeObjects(std::vector<std::unique_ptr<SceneObject>> obje
     SceneObject* o = objects[i].get();
     if (o->parent_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
+    o->transformVersion_ = SceneObject::NextTransformStamp();
     objects[i].reset();
   }
 }
@@ -388,7 +408,8 @@ void ComponentDriver::Unpend(Engine& e, Scene& s, std::uint64_t first, bool runM
 }
 
 void ComponentDriver::FreeDestroyed(Engine& e) {
-  if (!e.scene_) return;
+  if (!e.scene_ || !e.impl_->destroyedThisFrame) return;
+  e.impl_->destroyedThisFrame = false;
   Scene& s = *e.scene_;
   std::vector<SceneObject*> doomed;
   auto mark = [&](auto& self, SceneObject* o) -> void {
@@ -488,10 +509,11 @@ void ComponentDriver::SwapScene(Engine& e, int index) {
 
 void ComponentDriver::ForgetCallable(Engine& e) {
   Impl& impl = *e.impl_;
-  for (Component* c : impl.callable) c->listed_ = false;
+  for (const CallableEntry& x : impl.callable) x.component->listed_ = false;
   for (Component* c : impl.joining) c->listed_ = false;
   impl.callable.clear();
   impl.joining.clear();
+  impl.CallableChanged();
 }
 
 // ---- the engine ------------------------------------------------------------------------------
@@ -612,7 +634,7 @@ void Engine::RunFrame(Ticks realDelta) {
     impl.accumulator -= kFixedStepTicks;
     ++steps;
     time_.BeginStep();
-    D::Walk(*this, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+    D::Walk(*this, "OnPhysicsStep", Component::kPhysicsStepPhase, [](Component& c) { c.OnPhysicsStep(); });
     impl.contacts.clear();
     services("PhysicsStep", [&](EngineService& s) { s.PhysicsStep(kFixedStep, impl.contacts); });
     D::DrainStarts(*this);
@@ -623,12 +645,12 @@ void Engine::RunFrame(Ticks realDelta) {
   }
   if (steps == kMaxStepsPerFrame) impl.accumulator %= kFixedStepTicks;
 
-  D::Walk(*this, "OnFrame", [](Component& c) { c.OnFrame(); });
+  D::Walk(*this, "OnFrame", Component::kFramePhase, [](Component& c) { c.OnFrame(); });
   services("MoveAgents", [&](EngineService& s) { s.MoveAgents(time_.DeltaTime()); });
   D::DrainStarts(*this);
   D::ResumeRoutines(*this, false);
   services("Animate", [&](EngineService& s) { s.Animate(time_.DeltaTime(), time_.UnscaledDeltaTime()); });
-  D::Walk(*this, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+  D::Walk(*this, "OnLateFrame", Component::kLateFramePhase, [](Component& c) { c.OnLateFrame(); });
   D::DrainStarts(*this);
   D::ResumeRoutines(*this, true);
 

@@ -21,14 +21,31 @@ struct RoutineEntry {
   bool stopRequested = false;          // stop once it suspends
 };
 
+// A component in the engine's callable list, with the phases it does not override, kept beside
+// the pointer so a walk skips those without touching the component.
+struct CallableEntry {
+  Component* component;
+  std::uint8_t skip;
+};
+
 struct Engine::Impl {
   std::uint64_t nextOrder = 1;  // creation order shared by objects and components
 
   // Components that may be called back, in creation order. Entries that stopped being callable
   // stay until the next phase begins (each visit re-checks); new ones wait in `joining`.
-  std::vector<Component*> callable;
+  std::vector<CallableEntry> callable;
   std::vector<Component*> joining;
   bool callableDirty = false;
+  // Per phase (physics step, frame, late frame): the indices into `callable` of the entries that
+  // phase visits, rebuilt after the list changed or a visit found a method not overridden.
+  struct PhaseList {
+    std::vector<std::uint32_t> entries;
+    bool stale = true;
+  };
+  PhaseList phases[3];
+  void CallableChanged() {
+    for (PhaseList& p : phases) p.stale = true;
+  }
   std::uint64_t walk = 0;  // bumped as every phase walk begins
 
   std::vector<Ref<Component>> pendingStarts;
@@ -37,6 +54,8 @@ struct Engine::Impl {
   std::uint64_t nextRoutineId = 1;
   bool endOfFramePhase = false;
   int routinePhases = 0;  // routine phases iterating the list (no compaction then)
+
+  bool destroyedThisFrame = false;  // some object was destroyed: the end of the frame frees it
 
   int busy = 0;  // callbacks and routine steps running (an immediate load must wait)
 
@@ -70,7 +89,7 @@ class ComponentDriver {
   static void DrainStarts(Engine& e);
   static void SyncCallable(Engine& e);
   template <class Fn>
-  static void Walk(Engine& e, const char* callback, Fn&& call);
+  static void Walk(Engine& e, const char* callback, std::uint8_t phase, Fn&& call);
   static void DispatchContacts(Engine& e, std::vector<ContactEvent>& contacts);
 
   static RoutineId StartRoutine(Engine& e, Component& starter, Routine routine);

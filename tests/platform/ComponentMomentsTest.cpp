@@ -176,6 +176,55 @@ TEST_F(ComponentMoments, AFrameRunsItsPhasesInOrder) {
                              "A.PhysicsStep", "B.PhysicsStep", "A.Frame", "B.Frame", "A.LateFrame", "B.LateFrame"}));
 }
 
+// Components overriding one phase only, among many that override none: the engine stops visiting
+// a phase a component does not override, and must still keep creation order as others join,
+// leave and come back.
+struct FrameOnly : Component {
+  explicit FrameOnly(Moments& l) : log(l) {}
+  Moments& log;
+  void OnFrame() override { log.push_back(Object().Name() + ".Frame"); }
+};
+struct LateOnly : Component {
+  explicit LateOnly(Moments& l) : log(l) {}
+  Moments& log;
+  void OnLateFrame() override { log.push_back(Object().Name() + ".LateFrame"); }
+};
+struct Plain : Component {};
+
+TEST_F(ComponentMoments, PhasesVisitOnlyWhatOverridesThemInCreationOrderAsComponentsComeAndGo) {
+  SceneObject *a = nullptr, *c = nullptr;
+  Build([&](Scene& s) {
+    s.CreateObject("P1").AddComponent<Plain>();
+    a = &s.CreateObject("A");
+    a->AddComponent<FrameOnly>(log);
+    s.CreateObject("P2").AddComponent<Plain>();
+    s.CreateObject("B").AddComponent<LateOnly>(log);
+    c = &s.CreateObject("C");
+    c->AddComponent<FrameOnly>(log);
+    c->AddComponent<LateOnly>(log);
+  });
+  RunFrames(3);
+  Take();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Moments{"A.Frame", "C.Frame", "B.LateFrame", "C.LateFrame"}));
+
+  SceneObject& d = CurrentScene().CreateObject("D");
+  d.AddComponent<FrameOnly>(log);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Moments{"A.Frame", "C.Frame", "D.Frame", "B.LateFrame", "C.LateFrame"}));
+
+  a->SetActive(false);
+  c->AddComponent<FrameOnly>(log);  // a second one on C, newer than D's
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Moments{"C.Frame", "D.Frame", "C.Frame", "B.LateFrame", "C.LateFrame"}));
+
+  a->SetActive(true);
+  d.Destroy();
+  RunFrames(2);
+  EXPECT_EQ(Take(), (Moments{"A.Frame", "C.Frame", "C.Frame", "B.LateFrame", "C.LateFrame", "A.Frame", "C.Frame",
+                             "C.Frame", "B.LateFrame", "C.LateFrame"}));
+}
+
 TEST_F(ComponentMoments, DestroyEndsCallbacksAtOnceAndFreesAtTheEndOfTheFrame) {
   SceneObject *root = nullptr, *child = nullptr;
   Build([&](Scene& s) {
