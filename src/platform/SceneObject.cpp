@@ -23,9 +23,11 @@ void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
+std::uint64_t SceneObject::NextTransformStamp() { return ++gTransformStamp; }
+
 SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t order)
     : scene_(&scene), name_(std::move(name)), order_(order) {
-  transformVersion_ = ++gTransformStamp;
+  transformVersion_ = NextTransformStamp();
 }
 
 SceneObject::~SceneObject() {
@@ -84,7 +86,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = Vec3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  transformVersion_ = ++gTransformStamp;
+  transformVersion_ = NextTransformStamp();
   RefreshActiveInScene(!pending_);
 }
 
@@ -110,28 +112,46 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 void SceneObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  transformVersion_ = ++gTransformStamp;
+  transformVersion_ = NextTransformStamp();
 }
 
 void SceneObject::SetLocalRotation(Quat q) {
   localRotation_ = q;
-  transformVersion_ = ++gTransformStamp;
+  transformVersion_ = NextTransformStamp();
 }
 
 void SceneObject::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  transformVersion_ = ++gTransformStamp;
+  transformVersion_ = NextTransformStamp();
+}
+
+const Mat4& SceneObject::CachedWorld(std::uint64_t& version) const {
+  std::uint64_t v = transformVersion_;
+  const Mat4* parentWorld = nullptr;
+  if (parent_) {
+    std::uint64_t pv = 0;
+    parentWorld = &parent_->CachedWorld(pv);
+    v = std::max(v, pv);
+  }
+  if (v != worldVersion_) {
+    const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4{1.0f}, localScale_);
+    world_ = parentWorld ? *parentWorld * local : local;
+    worldVersion_ = v;
+  }
+  version = v;
+  return world_;
 }
 
 Mat4 SceneObject::WorldMatrix() const {
-  Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4{1.0f}, localScale_);
-  return parent_ ? parent_->WorldMatrix() * local : local;
+  std::uint64_t version = 0;
+  return CachedWorld(version);
 }
 
 Vec3 SceneObject::Position() const {
   if (!parent_) return localPosition_;
-  return Vec3(parent_->WorldMatrix() * Vec4(localPosition_, 1.0f));
+  std::uint64_t version = 0;
+  return Vec3(parent_->CachedWorld(version) * Vec4(localPosition_, 1.0f));
 }
 
 void SceneObject::SetPosition(Vec3 world) {
@@ -199,6 +219,7 @@ void SceneObject::Destroy() {
   }
   Engine& e = ComponentDriver::EngineOf(*this);
   ComponentDriver::ImplOf(e).callableDirty = true;
+  ComponentDriver::ImplOf(e).destroyedThisFrame = true;
   ComponentDriver::ObjectsLeft(e, subtree);
 }
 

@@ -99,6 +99,10 @@ class SceneObject : public Lifetime {
   SceneObject(Scene& scene, std::string name, std::uint64_t order);
   void AttachComponent(std::unique_ptr<Component> component);  // runs moments if due
   void RefreshActiveInScene(bool runMoments);
+  static std::uint64_t NextTransformStamp();
+  // The world matrix, kept until this object or an ancestor moves; `version` gets the largest
+  // stamp along the chain.
+  const Mat4& CachedWorld(std::uint64_t& version) const;
 
   Scene* scene_;
   std::string name_;
@@ -118,6 +122,8 @@ class SceneObject : public Lifetime {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   std::uint64_t transformVersion_ = 0;
+  mutable std::uint64_t worldVersion_ = 0;  // the chain's stamp the cache was made at; 0: none
+  mutable Mat4 world_{1.0f};
 };
 
 // ---- templates ------------------------------------------------------------------------------

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
+#include <vector>
 
 #include "platform/Layers.h"
 #include "support/EngineFixture.h"
@@ -96,6 +100,39 @@ TEST_F(SceneObjects, TransformVersionMovesWithEveryWriteOfItselfOrAnAncestor) {
   }
   root.SetLocalPosition({9, 9, 9});  // no longer an ancestor
   EXPECT_EQ(child.TransformVersion(), v);
+}
+
+TEST_F(SceneObjects, WorldValuesReadAgainFollowEveryWriteAlongTheChain) {
+  Scene& s = Build([](Scene&) {});
+  SceneObject& root = s.CreateObject("Root");
+  SceneObject& mid = s.CreateObject("Mid", &root);
+  SceneObject& leaf = s.CreateObject("Leaf", &mid);
+  SceneObject& other = s.CreateObject("Other");
+  mid.SetLocalPosition({0, 0, 1});
+  leaf.SetLocalPosition({1, 0, 0});
+  // The world matrix built from the locals, the long way.
+  auto expected = [](const SceneObject& o) {
+    Mat4 m{1.0f};
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* p = &o; p; p = p->Parent()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      m = m * glm::translate(Mat4{1.0f}, (*it)->LocalPosition()) * glm::mat4_cast((*it)->LocalRotation()) *
+          glm::scale(Mat4{1.0f}, (*it)->LocalScale());
+    return m;
+  };
+  const std::function<void()> writes[] = {
+      [&] { root.SetLocalPosition({3, 0, 0}); },      [&] { root.SetLocalRotation(YawDegrees(90)); },
+      [&] { mid.SetLocalScale({2, 2, 2}); },          [&] { leaf.SetPosition({0, 5, 0}); },
+      [&] { mid.SetParent(&other, false); },          [&] { other.SetLocalPosition({0, 0, -4}); },
+      [&] { root.SetLocalPosition({9, 9, 9}); },      [&] { leaf.SetParent(nullptr, false); },
+  };
+  for (std::size_t i = 0; i < std::size(writes); ++i) {
+    (void)leaf.Position();  // read before the write: what was kept must not be served after it
+    writes[i]();
+    const Mat4 want = expected(leaf);
+    ExpectNear(leaf.Position(), Vec3(want[3]));
+    for (int col = 0; col < 4; ++col) ExpectNear(Vec3(leaf.WorldMatrix()[col]), Vec3(want[col]));
+  }
 }
 
 TEST_F(SceneObjects, LayersAreRangeCheckedAndNamedByTheTable) {
