@@ -62,6 +62,7 @@ void Autopilot::Look() {
   keepers_.clear();
   for (SceneObject* o : scene.Objects())
     if (o->Layer() == Layers::CollectablesKeeper) keepers_.emplace_back(o);
+  itemsAt_ = ~std::uint64_t{0};
   haveGoal_ = false;
 }
 
@@ -118,8 +119,14 @@ Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
   float bestItem = std::numeric_limits<float>::max();
   Vec3 item{0.0f};
   bool haveItem = false;
-  for (CollectableItem* c : scene.FindObjectsOfType<CollectableItem>()) {
-    if (!c->canBeTaken || c->_startMove) continue;
+  if (itemsAt_ != scene.ObjectsCreated()) {
+    itemsAt_ = scene.ObjectsCreated();
+    items_.clear();
+    for (CollectableItem* c : scene.FindObjectsOfType<CollectableItem>(true)) items_.emplace_back(c);
+  }
+  for (const Ref<CollectableItem>& ref : items_) {
+    CollectableItem* c = ref.Get();
+    if (!c || !c->Object().ActiveInScene() || !c->canBeTaken || c->_startMove) continue;
     // A pocket item is worth a whole pocket: count it as closer than it is.
     const bool pocket = c->Object().Layer() == Layers::CollectablePocket;
     const float d = FlatDistance(c->Object().Position(), here) * (pocket ? 0.4f : 1.0f);

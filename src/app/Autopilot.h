@@ -12,6 +12,7 @@
 
 namespace heist {
 
+class CollectableItem;
 class Collector;
 class Engine;
 class GameManager;
@@ -44,6 +45,9 @@ class Autopilot {
   Ref<TapToStart> prompt_;
   Ref<SceneObject> player_;
   std::vector<Ref<SceneObject>> keepers_;  // breakable containers
+  // Every item of the scene, inactive ones too; found again only when objects have been created.
+  std::vector<Ref<CollectableItem>> items_;
+  std::uint64_t itemsAt_ = 0;  // the scene's ObjectsCreated() when they were found
   int frame_ = 0;
   bool haveGoal_ = false;  // the goal is chosen every few frames
   Vec3 goal_{0.0f};

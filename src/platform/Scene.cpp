@@ -34,6 +34,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   o.activeInScene_ = !o.destroyed_ && (!parent || parent->activeInScene_);
   owned_.push_back(std::move(owned));
   objects_.push_back(&o);
+  ++created_;
   return o;
 }
 

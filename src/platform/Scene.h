@@ -48,6 +48,8 @@ class Scene {
   // objects may be created or destroyed while a caller walks it.
   std::vector<SceneObject*> Objects() const;
   bool Building() const { return building_; }
+  // Objects ever created in this scene: unchanged, no object has joined (lookups may be reused).
+  std::uint64_t ObjectsCreated() const { return created_; }
 
  private:
   friend class SceneObject;
@@ -60,6 +62,7 @@ class Scene {
   std::vector<SceneObject*> objects_;               // not yet freed, creation order
   bool building_ = false;                           // true while the level builder runs
   int instantiating_ = 0;                           // depth of template builders running
+  std::uint64_t created_ = 0;
 };
 
 template <class T>
