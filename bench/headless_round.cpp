@@ -1,5 +1,5 @@
 // Whole headless rounds, as `pocket-heist --headless` plays them.
-//   HeadlessRound/8/0   one level-8 round, trace off; HeadlessRound/8/1 the same round traced to a file
+//   HeadlessRound/8/0   level-8 rounds of seeds 1..8, trace off; HeadlessRound/8/1 the same traced
 //     sim_per_wall   simulated seconds per wall second (the whole flow: prompt, round, claim,
 //                    coin flight, reload)
 //     bullet_share   share of the wall time inside Bullet's own step
@@ -28,6 +28,8 @@ namespace {
 
 using namespace heist;
 using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kSeeds = 8;  // rounds per measurement, seeds 1..8
 
 struct Split {
   double physics = 0, nav = 0, bullet = 0;  // wall seconds
@@ -71,35 +73,39 @@ void BulletPreTick(btDynamicsWorld* world, btScalar) {
 void HeadlessRound(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool traced = state.range(1) != 0;
-  Options o;
-  o.headless = true;
-  o.seed = 7;
-  o.level = level;
-  if (traced) o.trace = "/tmp/heist-bench-trace.jsonl";
   Split split;
   double simulated = 0, wall = 0, running = 0;
   for (auto _ : state) {
     split = Split{};
-    HeadlessHooks hooks;
-    hooks.setUp = [&](Engine& e) {
-      e.Service<Before>().split = &split;
-      PhysicsWorld& physics = e.Service<PhysicsWorld>();
-      e.Service<Between>().split = &split;
-      e.Service<NavWorld>();
-      e.Service<After>().split = &split;
-      btDiscreteDynamicsWorld& world = *physics.Internals().world;
-      world.setInternalTickCallback(BulletPreTick, &split, true);
-      world.setInternalTickCallback(BulletTick, &split, false);
-      world.setWorldUserInfo(&split);
-    };
-    hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json& line) {
-      simulated = e.Time().TimeSinceStart();
-      running = line.at("duration").get<double>();
-    };
-    std::ostringstream out;
-    const auto start = Clock::now();
-    if (RunHeadless(o, out, hooks) != 0) state.SkipWithError("the round did not finish");
-    wall = Since(start);
+    simulated = wall = running = 0;
+    // One seed plays one round of its own length: the figure is over several.
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+      Options o;
+      o.headless = true;
+      o.seed = seed;
+      o.level = level;
+      if (traced) o.trace = "/tmp/heist-bench-trace.jsonl";
+      HeadlessHooks hooks;
+      hooks.setUp = [&](Engine& e) {
+        e.Service<Before>().split = &split;
+        PhysicsWorld& physics = e.Service<PhysicsWorld>();
+        e.Service<Between>().split = &split;
+        e.Service<NavWorld>();
+        e.Service<After>().split = &split;
+        btDiscreteDynamicsWorld& world = *physics.Internals().world;
+        world.setInternalTickCallback(BulletPreTick, &split, true);
+        world.setInternalTickCallback(BulletTick, &split, false);
+        world.setWorldUserInfo(&split);
+      };
+      hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json& line) {
+        simulated += e.Time().TimeSinceStart();
+        running += line.at("duration").get<double>();
+      };
+      std::ostringstream out;
+      const auto start = Clock::now();
+      if (RunHeadless(o, out, hooks) != 0) state.SkipWithError("the round did not finish");
+      wall += Since(start);
+    }
   }
   state.counters["sim_seconds"] = simulated;
   state.counters["round_seconds"] = running;
