@@ -143,6 +143,22 @@ const Mat4& SceneObject::CachedWorld(std::uint64_t& version) const {
   return world_;
 }
 
+const Quat& SceneObject::CachedRotation(std::uint64_t& version) const {
+  std::uint64_t v = transformVersion_;
+  const Quat* parentRotation = nullptr;
+  if (parent_) {
+    std::uint64_t pv = 0;
+    parentRotation = &parent_->CachedRotation(pv);
+    v = std::max(v, pv);
+  }
+  if (v != rotationVersion_) {
+    rotation_ = parentRotation ? *parentRotation * localRotation_ : localRotation_;
+    rotationVersion_ = v;
+  }
+  version = v;
+  return rotation_;
+}
+
 Mat4 SceneObject::WorldMatrix() const {
   std::uint64_t version = 0;
   return CachedWorld(version);
@@ -165,11 +181,13 @@ void SceneObject::SetPosition(Vec3 world) {
 }
 
 Quat SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  std::uint64_t version = 0;
+  return CachedRotation(version);
 }
 
 void SceneObject::SetRotation(Quat world) {
-  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world);
+  std::uint64_t version = 0;
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->CachedRotation(version)) * world) : world);
 }
 
 Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }

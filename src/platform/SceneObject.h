@@ -103,6 +103,7 @@ class SceneObject : public Lifetime {
   // The world matrix, kept until this object or an ancestor moves; `version` gets the largest
   // stamp along the chain.
   const Mat4& CachedWorld(std::uint64_t& version) const;
+  const Quat& CachedRotation(std::uint64_t& version) const;  // the same for the world rotation
 
   Scene* scene_;
   std::string name_;
@@ -124,6 +125,8 @@ class SceneObject : public Lifetime {
   std::uint64_t transformVersion_ = 0;
   mutable std::uint64_t worldVersion_ = 0;  // the chain's stamp the cache was made at; 0: none
   mutable Mat4 world_{1.0f};
+  mutable std::uint64_t rotationVersion_ = 0;
+  mutable Quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // ---- templates ------------------------------------------------------------------------------

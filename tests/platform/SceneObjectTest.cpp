@@ -122,6 +122,7 @@ TEST_F(SceneObjects, WorldValuesReadAgainFollowEveryWriteAlongTheChain) {
   };
   const std::function<void()> writes[] = {
       [&] { root.SetLocalPosition({3, 0, 0}); },      [&] { root.SetLocalRotation(YawDegrees(90)); },
+      [&] { mid.SetRotation(YawDegrees(45)); },
       [&] { mid.SetLocalScale({2, 2, 2}); },          [&] { leaf.SetPosition({0, 5, 0}); },
       [&] { mid.SetParent(&other, false); },          [&] { other.SetLocalPosition({0, 0, -4}); },
       [&] { root.SetLocalPosition({9, 9, 9}); },      [&] { leaf.SetParent(nullptr, false); },
@@ -132,6 +133,9 @@ TEST_F(SceneObjects, WorldValuesReadAgainFollowEveryWriteAlongTheChain) {
     const Mat4 want = expected(leaf);
     ExpectNear(leaf.Position(), Vec3(want[3]));
     for (int col = 0; col < 4; ++col) ExpectNear(Vec3(leaf.WorldMatrix()[col]), Vec3(want[col]));
+    Quat rotation = leaf.LocalRotation();
+    for (const SceneObject* p = leaf.Parent(); p; p = p->Parent()) rotation = p->LocalRotation() * rotation;
+    ExpectNear(leaf.Forward(), rotation * kForward);
   }
 }
 
