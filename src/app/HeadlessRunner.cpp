@@ -23,7 +23,6 @@ namespace heist {
 
 namespace {
 
-constexpr double kRoundLimitSeconds = 600.0;  // a round that has not ended by then is stuck
 
 // Counts the physics steps in which the round ran (the timer counted down).
 class RunningSteps final : public EngineService {
@@ -109,7 +108,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     Autopilot autopilot(engine);  // fresh each round: a replayed round starts from the same state
     const std::int64_t load = engine.LoadsCompleted();
     const std::size_t marker = analytics.Marker();
-    const double startedAt = engine.Time().TimeSinceStart();
+    const double startedAt = engine.Time().RealtimeSinceStartup();
     GameManager* gm = engine.CurrentScene().FindObjectOfType<GameManager>();
     running.Watch(gm);
     const int level = gm ? gm->LVL() : engine.Settings().GetInt("LVL", 1);
@@ -118,8 +117,9 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
 
     buildingRound = round + 1;  // the reload at the end of this round builds the next one
     while (engine.LoadsCompleted() == load) {
-      if (engine.Time().TimeSinceStart() - startedAt > kRoundLimitSeconds) {
-        std::fprintf(stderr, "pocket-heist: round %d did not end within 10 simulated minutes\n", round);
+      if (engine.Time().RealtimeSinceStartup() - startedAt > hooks.roundLimitSeconds) {
+        std::fprintf(stderr, "pocket-heist: round %d did not end within %g simulated seconds\n", round,
+                     hooks.roundLimitSeconds);
         return 1;
       }
       autopilot.BeforeFrame();

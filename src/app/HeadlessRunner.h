@@ -17,11 +17,14 @@ class Engine;
 struct HeadlessHooks {
   std::function<void(Engine&)> setUp;  // once, after the engine exists and before the first scene
   std::function<void(Engine&, const nlohmann::ordered_json& summary)> roundDone;  // after each line
+  // Simulated real seconds after which a round that has not ended counts as stuck.
+  double roundLimitSeconds = 600.0;
 };
 
-// Returns the process exit status: 0; 1 when a round does not reach its end within 10 simulated
-// minutes, or, with --strict, when a failure was caught at the failure boundary; 2 for a profile
-// or trace path that cannot be used.
+// Returns the process exit status: 0; 1 when a round does not reach its end within the limit
+// (10 simulated minutes on the real clock, so a game that stops its own time is caught too), or,
+// with --strict, when a failure was caught at the failure boundary; 2 for a profile or trace path
+// that cannot be used.
 int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks = {});
 
 // Each round's random streams are seeded from the run seed and the round number, so

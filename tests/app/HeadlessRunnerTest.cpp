@@ -234,5 +234,30 @@ TEST(HeadlessRunner, TheSummaryLineCarriesEveryFieldOfTheContract) {
   EXPECT_EQ(events, (std::vector<std::string>{"level_start", "level_finish"}));
 }
 
+// A game that stops its own clock never ends its round: the runner gives up on the real clock,
+// says so on stderr and exits 1, with no summary for the round it could not finish.
+struct StopTime final : EngineService {
+  Engine* engine = nullptr;
+  void BeginFrame() override { engine->Time().SetTimeScale(0.0f); }
+};
+
+TEST(HeadlessRunner, ARoundThatNeverEndsExitsOneWithoutASummary) {
+  Options o = Seeded(5, 1, 2);
+  o.headless = true;
+  std::ostringstream out;
+  HeadlessHooks hooks;
+  hooks.roundLimitSeconds = 20.0;
+  int summaries = 0;
+  hooks.setUp = [&](Engine& e) { e.Service<StopTime>().engine = &e; };
+  hooks.roundDone = [&](Engine&, const nlohmann::ordered_json&) { ++summaries; };
+  testing::internal::CaptureStderr();
+  const int exit = RunHeadless(o, out, hooks);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exit, 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(summaries, 0);
+  EXPECT_NE(err.find("round 1 did not end within 20 simulated seconds\n"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace heist
