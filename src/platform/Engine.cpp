@@ -189,7 +189,7 @@ void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& con
     return a && b && a != b && a->activeInScene_ && b->activeInScene_;
   };
   for (std::size_t i = 0; i < contacts.size(); ++i) {
-    const ContactEvent ev = contacts[i];
+    const ContactEvent& ev = contacts[i];  // nothing a handler does reaches this list
     SceneObject* a = ev.a.Get();
     SceneObject* b = ev.b.Get();
     if (!live(a, b)) continue;

@@ -613,7 +613,8 @@ void PhysicsWorldImpl::PushTransforms() {
     const btTransform t = WorldRT(*rec.object) * rec.offset;
     rec.standalone->setWorldTransform(t);
     rec.standalone->setInterpolationWorldTransform(t);
-    world->updateSingleAabb(rec.standalone.get());
+    // Bullet refreshes the bounds of awake objects (triggers never sleep) itself in the step.
+    if (!rec.standalone->isActive()) world->updateSingleAabb(rec.standalone.get());
   }
 }
 
@@ -675,7 +676,8 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
 
   // One walk over this step's pairs and the last step's, both in key order: new pairs begin,
   // kept ones stay (and keep their handles), missing ones end.
-  std::vector<PairState> now;
+  std::vector<PairState>& now = pairScratch;
+  now.clear();
   now.reserve(touches.size());
   std::size_t j = 0;
   auto end = [&out](PairState& p) {
@@ -721,7 +723,7 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     now.push_back(std::move(s));
   }
   while (j < previous.size()) end(previous[j++]);
-  previous = std::move(now);
+  previous.swap(now);
 }
 
 void PhysicsWorldImpl::Step(float dt, std::vector<ContactEvent>& out) {

@@ -143,6 +143,7 @@ struct PhysicsWorldImpl {
   bool jointsDirty = false;
   std::vector<PairState> previous;  // last step's touching pairs, sorted by key
   std::vector<TouchRec> touches;    // scratch of GatherContacts
+  std::vector<PairState> pairScratch;  // this step's pairs while they are gathered
 };
 
 // Bullet <-> glm.
