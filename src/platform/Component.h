@@ -69,17 +69,17 @@ class Component : public Lifetime {
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
   virtual void OnSceneStart() {}
-  // The phase defaults note that they ran, and the engine stops visiting that phase for this
-  // component: most components override none of them. An override must not call them.
+  // The phase and contact defaults note that they ran, and the engine stops calling that method
+  // of this component: most components override none of them. An override must not call them.
   virtual void OnPhysicsStep() { defaultPhases_ |= kPhysicsStepPhase; }
   virtual void OnFrame() { defaultPhases_ |= kFramePhase; }
   virtual void OnLateFrame() { defaultPhases_ |= kLateFramePhase; }
-  virtual void OnCollisionBegin(const Contact&) {}
-  virtual void OnCollisionStay(const Contact&) {}
-  virtual void OnCollisionEnd(const Contact&) {}
-  virtual void OnTriggerEnter(const Contact&) {}
-  virtual void OnTriggerStay(const Contact&) {}
-  virtual void OnTriggerExit(const Contact&) {}
+  virtual void OnCollisionBegin(const Contact&) { defaultContacts_ |= ContactBit(ContactKind::CollisionBegin); }
+  virtual void OnCollisionStay(const Contact&) { defaultContacts_ |= ContactBit(ContactKind::CollisionStay); }
+  virtual void OnCollisionEnd(const Contact&) { defaultContacts_ |= ContactBit(ContactKind::CollisionEnd); }
+  virtual void OnTriggerEnter(const Contact&) { defaultContacts_ |= ContactBit(ContactKind::TriggerEnter); }
+  virtual void OnTriggerStay(const Contact&) { defaultContacts_ |= ContactBit(ContactKind::TriggerStay); }
+  virtual void OnTriggerExit(const Contact&) { defaultContacts_ |= ContactBit(ContactKind::TriggerExit); }
 
  private:
   friend class SceneObject;
@@ -88,6 +88,9 @@ class Component : public Lifetime {
   friend class ComponentDriver;
 
   static constexpr std::uint8_t kPhysicsStepPhase = 1, kFramePhase = 2, kLateFramePhase = 4;
+  static constexpr std::uint8_t ContactBit(ContactKind kind) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
+  }
 
   SceneObject* object_ = nullptr;
   std::uint64_t order_ = 0;     // global creation order
@@ -99,7 +102,8 @@ class Component : public Lifetime {
   bool listed_ = false;         // has an entry in the engine's list of callable components
   std::uint64_t activatedWalk_ = 0;  // the phase walk during which it last became callable
   int routineCount_ = 0;        // live routines this component owns
-  std::uint8_t defaultPhases_ = 0;  // phases whose method is not overridden (found by calling it)
+  std::uint8_t defaultPhases_ = 0;    // phases whose method is not overridden (found by calling it)
+  std::uint8_t defaultContacts_ = 0;  // the same for the contact methods, by ContactBit
 };
 
 }  // namespace heist

@@ -201,11 +201,12 @@ void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& con
       const Contact contact{*other, ev.point, handlerIsA ? ev.normal : -ev.normal,
                             handlerIsA ? ev.relativeVelocity : -ev.relativeVelocity};
       const char* name = ContactCallbackName(ev.kind);
+      const std::uint8_t bit = Component::ContactBit(ev.kind);
       const std::size_t n = handler->components_.size();
       for (std::size_t k = 0; k < n; ++k) {
         if (!live(a, b)) break;
         Component* c = handler->components_[k].get();
-        if (!Callable(*c)) continue;
+        if ((c->defaultContacts_ & bit) || !Callable(*c)) continue;
         BusyCount busy(impl.busy);
         e.Guard(handler, c, name, [&] {
           switch (ev.kind) {

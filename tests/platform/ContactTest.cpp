@@ -144,5 +144,37 @@ TEST_F(Contacts, EachKindReachesItsCallbackOncePerStep) {
   EXPECT_EQ(Matching("("), twice);
 }
 
+// Each overrides one contact method only: the engine stops calling the others on it, and must
+// keep calling that one, step after step.
+struct StayOnly : Component {
+  explicit StayOnly(Moments& l) : log(l) {}
+  Moments& log;
+  void OnTriggerStay(const Contact&) override { log.push_back("stay"); }
+};
+struct BeginOnly : Component {
+  explicit BeginOnly(Moments& l) : log(l) {}
+  Moments& log;
+  void OnCollisionBegin(const Contact&) override { log.push_back("begin"); }
+};
+
+TEST_F(Contacts, AComponentKeepsGettingTheKindsItHandlesAfterTheOthersAreDropped) {
+  SceneObject *a = nullptr, *b = nullptr;
+  Build([&](Scene& s) {
+    a = &s.CreateObject("A");
+    b = &s.CreateObject("B");
+  });
+  a->AddComponent<StayOnly>(log);
+  a->AddComponent<BeginOnly>(log);
+  RunFrames(1);
+  Take();
+  physics.emit = [&](std::vector<ContactEvent>& out) {
+    for (ContactKind k : {ContactKind::CollisionBegin, ContactKind::CollisionStay, ContactKind::CollisionEnd,
+                          ContactKind::TriggerEnter, ContactKind::TriggerStay, ContactKind::TriggerExit})
+      out.push_back({k, Ref<SceneObject>(a), Ref<SceneObject>(b), {}, {}, {}});
+  };
+  engine->RunFrame(3 * kFixedStepTicks);
+  EXPECT_EQ(Take(), (Moments{"begin", "stay", "begin", "stay", "begin", "stay"}));
+}
+
 }  // namespace
 }  // namespace heist::test
