@@ -125,49 +125,24 @@ void SceneObject::SetLocalScale(Vec3 s) {
   transformVersion_ = NextTransformStamp();
 }
 
-const Mat4& SceneObject::CachedWorld(std::uint64_t& version) const {
-  std::uint64_t v = transformVersion_;
-  const Mat4* parentWorld = nullptr;
-  if (parent_) {
-    std::uint64_t pv = 0;
-    parentWorld = &parent_->CachedWorld(pv);
-    v = std::max(v, pv);
-  }
-  if (v != worldVersion_) {
+const SceneObject::WorldCache& SceneObject::World() const {
+  const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
+  const std::uint64_t v = parent ? std::max(transformVersion_, parent->version) : transformVersion_;
+  if (v != world_.version) {
     const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
                        glm::scale(Mat4{1.0f}, localScale_);
-    world_ = parentWorld ? *parentWorld * local : local;
-    worldVersion_ = v;
+    world_.matrix = parent ? parent->matrix * local : local;
+    world_.rotation = parent ? parent->rotation * localRotation_ : localRotation_;
+    world_.version = v;
   }
-  version = v;
   return world_;
 }
 
-const Quat& SceneObject::CachedRotation(std::uint64_t& version) const {
-  std::uint64_t v = transformVersion_;
-  const Quat* parentRotation = nullptr;
-  if (parent_) {
-    std::uint64_t pv = 0;
-    parentRotation = &parent_->CachedRotation(pv);
-    v = std::max(v, pv);
-  }
-  if (v != rotationVersion_) {
-    rotation_ = parentRotation ? *parentRotation * localRotation_ : localRotation_;
-    rotationVersion_ = v;
-  }
-  version = v;
-  return rotation_;
-}
-
-Mat4 SceneObject::WorldMatrix() const {
-  std::uint64_t version = 0;
-  return CachedWorld(version);
-}
+Mat4 SceneObject::WorldMatrix() const { return World().matrix; }
 
 Vec3 SceneObject::Position() const {
   if (!parent_) return localPosition_;
-  std::uint64_t version = 0;
-  return Vec3(parent_->CachedWorld(version) * Vec4(localPosition_, 1.0f));
+  return Vec3(parent_->World().matrix * Vec4(localPosition_, 1.0f));
 }
 
 void SceneObject::SetPosition(Vec3 world) {
@@ -180,14 +155,10 @@ void SceneObject::SetPosition(Vec3 world) {
   SetLocalPosition(Vec3(glm::inverse(pm) * Vec4(world, 1.0f)));
 }
 
-Quat SceneObject::Rotation() const {
-  std::uint64_t version = 0;
-  return CachedRotation(version);
-}
+Quat SceneObject::Rotation() const { return World().rotation; }
 
 void SceneObject::SetRotation(Quat world) {
-  std::uint64_t version = 0;
-  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->CachedRotation(version)) * world) : world);
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->World().rotation) * world) : world);
 }
 
 Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }

@@ -100,10 +100,13 @@ class SceneObject : public Lifetime {
   void AttachComponent(std::unique_ptr<Component> component);  // runs moments if due
   void RefreshActiveInScene(bool runMoments);
   static std::uint64_t NextTransformStamp();
-  // The world matrix, kept until this object or an ancestor moves; `version` gets the largest
-  // stamp along the chain.
-  const Mat4& CachedWorld(std::uint64_t& version) const;
-  const Quat& CachedRotation(std::uint64_t& version) const;  // the same for the world rotation
+  // The world matrix and rotation, kept until this object or an ancestor moves.
+  struct WorldCache {
+    Mat4 matrix{1.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t version = 0;  // the largest stamp along the chain when made; 0: never made
+  };
+  const WorldCache& World() const;
 
   Scene* scene_;
   std::string name_;
@@ -123,10 +126,7 @@ class SceneObject : public Lifetime {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   std::uint64_t transformVersion_ = 0;
-  mutable std::uint64_t worldVersion_ = 0;  // the chain's stamp the cache was made at; 0: none
-  mutable Mat4 world_{1.0f};
-  mutable std::uint64_t rotationVersion_ = 0;
-  mutable Quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable WorldCache world_;
 };
 
 // ---- templates ------------------------------------------------------------------------------

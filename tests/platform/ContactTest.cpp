@@ -22,6 +22,14 @@ class Contacts : public EngineFixture {
     const auto steps = engine->Time().StepCount();
     while (engine->Time().StepCount() == steps) RunFrames(1);
   }
+  // From now on every step reports a contact of each kind between a and b.
+  void EveryKindEachStep(SceneObject& a, SceneObject& b) {
+    physics.emit = [&a, &b](std::vector<ContactEvent>& out) {
+      for (ContactKind k : {ContactKind::CollisionBegin, ContactKind::CollisionStay, ContactKind::CollisionEnd,
+                            ContactKind::TriggerEnter, ContactKind::TriggerStay, ContactKind::TriggerExit})
+        out.push_back({k, Ref<SceneObject>(&a), Ref<SceneObject>(&b), {}, {}, {}});
+    };
+  }
 };
 
 TEST_F(Contacts, BothSidesHandleTheOlderObjectFirstWithTheirOwnNormal) {
@@ -131,11 +139,7 @@ TEST_F(Contacts, EachKindReachesItsCallbackOncePerStep) {
   });
   RunFrames(1);
   Take();
-  physics.emit = [&](std::vector<ContactEvent>& out) {
-    for (ContactKind k : {ContactKind::CollisionBegin, ContactKind::CollisionStay, ContactKind::CollisionEnd,
-                          ContactKind::TriggerEnter, ContactKind::TriggerStay, ContactKind::TriggerExit})
-      out.push_back({k, Ref<SceneObject>(a), Ref<SceneObject>(b), {}, {}, {}});
-  };
+  EveryKindEachStep(*a, *b);
   engine->RunFrame(2 * kFixedStepTicks);  // two steps in one frame
   const Moments once{"A.CollisionBegin(B)", "A.CollisionStay(B)", "A.CollisionEnd(B)",
                      "A.TriggerEnter(B)",   "A.TriggerStay(B)",   "A.TriggerExit(B)"};
@@ -167,11 +171,7 @@ TEST_F(Contacts, AComponentKeepsGettingTheKindsItHandlesAfterTheOthersAreDropped
   a->AddComponent<BeginOnly>(log);
   RunFrames(1);
   Take();
-  physics.emit = [&](std::vector<ContactEvent>& out) {
-    for (ContactKind k : {ContactKind::CollisionBegin, ContactKind::CollisionStay, ContactKind::CollisionEnd,
-                          ContactKind::TriggerEnter, ContactKind::TriggerStay, ContactKind::TriggerExit})
-      out.push_back({k, Ref<SceneObject>(a), Ref<SceneObject>(b), {}, {}, {}});
-  };
+  EveryKindEachStep(*a, *b);
   engine->RunFrame(3 * kFixedStepTicks);
   EXPECT_EQ(Take(), (Moments{"begin", "stay", "begin", "stay", "begin", "stay"}));
 }
