@@ -391,7 +391,6 @@ void ComponentDriver::FreeObjects(std::vector<std::unique_ptr<SceneObject>> obje
     SceneObject* o = objects[i].get();
     if (o->parent_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
-    o->transformVersion_ = SceneObject::NextTransformStamp();
     objects[i].reset();
   }
 }

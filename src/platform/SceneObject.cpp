@@ -23,11 +23,9 @@ void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
-std::uint64_t SceneObject::NextTransformStamp() { return ++gTransformStamp; }
-
 SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t order)
     : scene_(&scene), name_(std::move(name)), order_(order) {
-  transformVersion_ = NextTransformStamp();
+  transformVersion_ = ++gTransformStamp;
 }
 
 SceneObject::~SceneObject() {
@@ -86,7 +84,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = Vec3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  transformVersion_ = NextTransformStamp();
+  transformVersion_ = ++gTransformStamp;
   RefreshActiveInScene(!pending_);
 }
 
@@ -112,17 +110,17 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 void SceneObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  transformVersion_ = NextTransformStamp();
+  transformVersion_ = ++gTransformStamp;
 }
 
 void SceneObject::SetLocalRotation(Quat q) {
   localRotation_ = q;
-  transformVersion_ = NextTransformStamp();
+  transformVersion_ = ++gTransformStamp;
 }
 
 void SceneObject::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  transformVersion_ = NextTransformStamp();
+  transformVersion_ = ++gTransformStamp;
 }
 
 const SceneObject::WorldCache& SceneObject::World() const {

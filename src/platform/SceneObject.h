@@ -99,7 +99,6 @@ class SceneObject : public Lifetime {
   SceneObject(Scene& scene, std::string name, std::uint64_t order);
   void AttachComponent(std::unique_ptr<Component> component);  // runs moments if due
   void RefreshActiveInScene(bool runMoments);
-  static std::uint64_t NextTransformStamp();
   // The world matrix and rotation, kept until this object or an ancestor moves.
   struct WorldCache {
     Mat4 matrix{1.0f};
