@@ -5,10 +5,10 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libbullet-dev librecast-dev
-  libglfw3-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libglfw3-dev libgl-dev libopengl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev fonts-dejavu-core libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3
+  xvfb xauth libxtst6 python3
 )
 
 missing=()
