@@ -74,7 +74,6 @@ void Autopilot::TapIfPrompted() {
   input.SetMousePosition(input.ScreenSize() * 0.5f);
   input.SetMouseButton(0, true);
   mouseHeld_ = true;
-  ++taps_;
 }
 
 void Autopilot::ClaimIfOffered() {
@@ -88,7 +87,6 @@ void Autopilot::ClaimIfOffered() {
     if (NameHas(button->Object().Name(), "ad")) continue;  // advert claims need a provider
     button->Click();
     claimedLoad_ = engine_.LoadsCompleted();
-    ++claims_;
     return;
   }
 }

@@ -25,11 +25,6 @@ class Autopilot {
 
   void BeforeFrame();
 
-  // What it did, for tests and the runner.
-  int Taps() const { return taps_; }
-  int Claims() const { return claims_; }
-  Vec3 LastStick() const { return stick_; }
-
  private:
   void Look();  // finds the round's pieces once per scene load
   void TapIfPrompted();
@@ -52,7 +47,6 @@ class Autopilot {
   bool haveGoal_ = false;  // the goal is chosen every few frames
   Vec3 goal_{0.0f};
   bool mouseHeld_ = false;      // a tap is a press for one frame, then a release
-  int taps_ = 0, claims_ = 0;
   std::int64_t claimedLoad_ = -1;  // the scene load on whose end screen it pressed claim
   Vec3 stick_{0.0f};
   // Path following: replanned every few frames or when the goal moves.

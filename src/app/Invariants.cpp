@@ -43,14 +43,12 @@ void InvariantChecker::Watch(GameManager* gm) {
 }
 
 void InvariantChecker::Break(const std::string& rule, const std::string& detail) {
-  ++broken_;
   Engine::Current().RecordFailureNamed("round", "InvariantChecker", rule, detail);
 }
 
 void InvariantChecker::PhysicsStep(float, std::vector<ContactEvent>&) {
   GameManager* gm = gm_.Get();
   if (!gm) return;
-  ++checks_;
   const auto& roster = gm->players;
   if (static_cast<int>(roster.size()) != expectedRoster_)
     Break("roster size", fmt::format("{} collectors at level {}, expected {}", roster.size(), gm->LVL(), expectedRoster_));

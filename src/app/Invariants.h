@@ -21,8 +21,6 @@ class InvariantChecker final : public EngineService {
   // Called once the level's scene has started: takes the points the level placed.
   void Watch(GameManager* gm);
   void PhysicsStep(float dt, std::vector<ContactEvent>& contacts) override;
-  long long Checks() const { return checks_; }
-  long long Broken() const { return broken_; }
 
   // Rosters by level, as the round admits them.
   static int RosterSizeFor(int level);
@@ -35,7 +33,6 @@ class InvariantChecker final : public EngineService {
   long long placed_ = 0;
   int expectedRoster_ = 0;
   bool scoreChanged_ = false;
-  long long checks_ = 0, broken_ = 0;
 };
 
 }  // namespace heist

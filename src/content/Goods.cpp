@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Shapes.h"
 #include "platform/Collider.h"
 #include "platform/Layers.h"
 #include "platform/PhysicsBody.h"
@@ -59,11 +60,8 @@ const GoodLook kLooks[] = {
 static_assert(sizeof(kLooks) / sizeof(kLooks[0]) == static_cast<int>(Good::Racket) + 1);
 
 // Long items lie on their side; the collider keeps the mesh's box.
-void AddBody(SceneObject& root, const GoodLook& look, const MaterialRef& material, bool held) {
-  auto& r = root.AddComponent<MeshRenderer>();
-  r.mesh = look.mesh;
-  r.size = look.size;
-  r.AddMaterial(material);
+PhysicsBody& AddBody(SceneObject& root, const GoodLook& look, const MaterialRef& material, bool held) {
+  Paint(root, look.mesh, look.size, material);
   if (look.mesh == K::Sphere && look.size.x == look.size.y && look.size.y == look.size.z) {
     root.AddComponent<SphereCollider>().radius = look.size.x * 0.5f;
   } else {
@@ -75,6 +73,7 @@ void AddBody(SceneObject& root, const GoodLook& look, const MaterialRef& materia
   body.Friction(0.8f);
   body.LinearDamping(0.1f);
   body.AngularDamping(0.4f);
+  return body;
 }
 }  // namespace
 
@@ -83,17 +82,17 @@ const GoodLook& Look(Good good) { return kLooks[static_cast<int>(good)]; }
 PhysicsBody& MakeItem(SceneObject& root, Good good, const MaterialRef& material, bool held, float count) {
   const GoodLook& look = Look(good);
   root.SetLayer(Layers::Collectable);
-  AddBody(root, look, material, held);
+  PhysicsBody& body = AddBody(root, look, material, held);
   root.AddComponent<Collectable>().count = count;
-  return *root.GetComponent<PhysicsBody>();
+  return body;
 }
 
 PhysicsBody& MakeBag(SceneObject& root, const MaterialRef& material, float count) {
   root.SetLayer(Layers::CollectablePocket);
   const GoodLook look{"Bag", K::Sphere, {0.5f, 0.5f, 0.5f}, {0.55f, 0.35f, 0.2f, 1}};
-  AddBody(root, look, material, false);
+  PhysicsBody& body = AddBody(root, look, material, false);
   root.AddComponent<CollectablePocket>().count = count;
-  return *root.GetComponent<PhysicsBody>();
+  return body;
 }
 
 Template ItemTemplate(Good good) {

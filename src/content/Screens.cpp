@@ -13,6 +13,7 @@
 #include "platform/Color.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Layers.h"
 #include "platform/RectPlacement.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -138,11 +139,10 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   l._currentLevel = Text(s, "Level", root, kTop, {0.0f, -1.35f}, "LEVEL 1", kHeading);
 
   SceneObject& countDown = Place(s, "CountDown", root, kTop, {1.1f, 1.1f}, {0.0f, -1.75f});
-  Image& ring = Box(s, "Ring", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
+  Box(s, "Ring", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
   Image& circle = Box(s, "Circle", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, kGold, "circle");
   circle.type = ImageType::Filled;
   circle.fillMethod = FillMethod::Radial360;
-  (void)ring;
   LoseScreenTimer& timer = countDown.AddComponent<LoseScreenTimer>();
   timer._countDownCircle = circle;
   timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading);
@@ -220,7 +220,7 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   out.rewardAd = s.CreateObject("RewardAd").AddComponent<RewardAd>();
 
   SceneObject& canvasObj = s.CreateObject("Interface");
-  canvasObj.SetLayer(5);
+  canvasObj.SetLayer(Layers::UI);
   out.canvas = canvasObj.AddComponent<Canvas>();
 
   // ---- the joystick overlay and the in-game HUD pieces the round manager drives ----
@@ -231,7 +231,7 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
 
   // ---- the loading overlay (drawn above everything: its own canvas) ----
   SceneObject& overlayCanvas = s.CreateObject("OverlayCanvas");
-  overlayCanvas.SetLayer(5);
+  overlayCanvas.SetLayer(Layers::UI);
   overlayCanvas.AddComponent<Canvas>().sortingOrder = 100;
   SceneObject& overlay = Place(s, "LoadingOverlay", overlayCanvas, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   Image& overlayImage = overlay.AddComponent<Image>();

@@ -74,7 +74,6 @@ class Renderer {
   static void Finish();
 
   const DrawStats& Stats() const { return stats_; }
-  FollowCamera& Camera() { return camera_; }
 
   bool drawWorld = true;
   bool drawInterface = true;

@@ -109,8 +109,4 @@ Vec2 Window::DesktopPosition() const {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-void Window::SetSwapInterval(int frames) {
-  if (window_) glfwSwapInterval(frames);
-}
-
 }  // namespace heist

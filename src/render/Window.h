@@ -38,7 +38,6 @@ class Window {
   double Seconds() const;  // a monotonic clock
   // Where the window's client area sits on the desktop, in desktop coordinates (top-left origin).
   Vec2 DesktopPosition() const;
-  void SetSwapInterval(int frames);
 
  private:
   struct Edges {
