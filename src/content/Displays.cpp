@@ -66,6 +66,14 @@ PhysicsBody& KeeperBody(SceneObject& o, float mass) {
   body.Friction(0.7f);
   return body;
 }
+
+// A breakable container's body and keeper, in the crate colours.
+CollectablesKeeper& Keeper(SceneObject& o, float mass) {
+  KeeperBody(o, mass);
+  auto& keeper = o.AddComponent<CollectablesKeeper>();
+  SetCrateColours(keeper);
+  return keeper;
+}
 }  // namespace
 
 std::string RoomKit::Name(const char* what) { return std::string(what) + std::to_string(++serial); }
@@ -111,60 +119,51 @@ PhysicsBody& RoomKit::Held(Good good, SceneObject& frame, Vec3 local, float yawD
   return MakeItem(o, good, Goods(good), true);
 }
 
+void RoomKit::Stock(CollectablesKeeper& keeper, Good good, SceneObject& frame, Vec3 local, float yawDeg) {
+  PhysicsBody& b = Held(good, frame, local, yawDeg);
+  keeper.collectablesRb.push_back(&b);
+  keeper.collectablesObj.push_back(&b.Object());
+}
+
 void RoomKit::Crate(Good good, Vec3 at, float yawDeg) {
   SceneObject& crate = Node(scene, &root, Name("Crate"), at, yawDeg);
-  KeeperBody(crate, 6.0f);
-  auto& keeper = crate.AddComponent<CollectablesKeeper>();
-  SetCrateColours(keeper);
+  CollectablesKeeper& keeper = Keeper(crate, 6.0f);
   keeper.rends.push_back(&Panel(scene, crate, "Bottom", {0, 0.05f, 0}, {1.0f, 0.1f, 1.0f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Front", {0, 0.35f, 0.46f}, {1.0f, 0.5f, 0.08f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Back", {0, 0.35f, -0.46f}, {1.0f, 0.5f, 0.08f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Left", {-0.46f, 0.35f, 0}, {0.08f, 0.5f, 0.84f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Right", {0.46f, 0.35f, 0}, {0.08f, 0.5f, 0.84f}, palette));
   const float y = 0.1f + Look(good).size.y * 0.5f + kLift;
-  for (Vec3 slot : {Vec3(-0.2f, y, -0.2f), Vec3(0.2f, y, -0.2f), Vec3(-0.2f, y, 0.2f), Vec3(0.2f, y, 0.2f)}) {
-    PhysicsBody& b = Held(good, crate, slot, 0.0f);
-    keeper.collectablesRb.push_back(&b);
-    keeper.collectablesObj.push_back(&b.Object());
-  }
+  for (Vec3 slot : {Vec3(-0.2f, y, -0.2f), Vec3(0.2f, y, -0.2f), Vec3(-0.2f, y, 0.2f), Vec3(0.2f, y, 0.2f)})
+    Stock(keeper, good, crate, slot, 0.0f);
 }
 
 void RoomKit::MayoStand(Vec3 at, float yawDeg, Good good) {
   SceneObject& stand = Node(scene, &root, Name("MayoStand"), at, yawDeg);
   stand.SetTag("Mayo");
-  KeeperBody(stand, 5.0f);
-  auto& keeper = stand.AddComponent<CollectablesKeeper>();
-  SetCrateColours(keeper);
+  CollectablesKeeper& keeper = Keeper(stand, 5.0f);
   keeper.TopColorBase = {0.99f, 0.93f, 0.55f, 1};  // the brand's yellow
   keeper.DownColorBase = {0.95f, 0.95f, 0.95f, 1};
   keeper.rends.push_back(&Panel(scene, stand, "Shelf", {0, 0.06f, 0}, {1.3f, 0.12f, 0.5f}, palette));
   keeper.rends.push_back(&Panel(scene, stand, "Board", {0, 0.5f, -0.27f}, {1.3f, 0.9f, 0.06f}, palette));
   // Jars turned so that their own left faces out of the open front.
   const float y = 0.12f + Look(good).size.y * 0.5f + kLift;
-  for (float x : {-0.45f, -0.15f, 0.15f, 0.45f}) {
-    PhysicsBody& b = Held(good, stand, {x, y, 0.02f}, 90.0f);
-    keeper.collectablesRb.push_back(&b);
-    keeper.collectablesObj.push_back(&b.Object());
-  }
+  for (float x : {-0.45f, -0.15f, 0.15f, 0.45f})
+    Stock(keeper, good, stand, {x, y, 0.02f}, 90.0f);
 }
 
 void RoomKit::SnaksBin(Vec3 at, float yawDeg, Good good) {
   SceneObject& bin = Node(scene, &root, Name("SnaksBin"), at, yawDeg);
   bin.SetTag("Snaks");
-  KeeperBody(bin, 5.0f);
-  auto& keeper = bin.AddComponent<CollectablesKeeper>();
-  SetCrateColours(keeper);
+  CollectablesKeeper& keeper = Keeper(bin, 5.0f);
   keeper.TopColorBase = {0.95f, 0.3f, 0.3f, 1};
   keeper.DownColorBase = {0.98f, 0.85f, 0.3f, 1};
   keeper.rends.push_back(&Panel(scene, bin, "Tray", {0, 0.1f, 0}, {1.2f, 0.2f, 0.9f}, palette));
   keeper.rends.push_back(&Panel(scene, bin, "Lip", {0, 0.28f, -0.42f}, {1.2f, 0.16f, 0.06f}, palette));
   const float y = 0.2f + Look(good).size.y * 0.5f + kLift;
   for (Vec3 slot : {Vec3(-0.4f, y, -0.15f), Vec3(0.0f, y, -0.15f), Vec3(0.4f, y, -0.15f), Vec3(-0.2f, y, 0.2f),
-                    Vec3(0.2f, y, 0.2f)}) {
-    PhysicsBody& b = Held(good, bin, slot, 0.0f);
-    keeper.collectablesRb.push_back(&b);
-    keeper.collectablesObj.push_back(&b.Object());
-  }
+                    Vec3(0.2f, y, 0.2f)})
+    Stock(keeper, good, bin, slot, 0.0f);
 }
 
 void RoomKit::BoxPyramid(Good good, Vec3 at, float yawDeg, int rows) {

@@ -11,6 +11,7 @@
 #include "platform/Math.h"
 
 namespace heist {
+class CollectablesKeeper;
 class LevelPart;
 class PhysicsBody;
 class Scene;
@@ -58,6 +59,8 @@ struct RoomKit {
 
  private:
   PhysicsBody& Held(Good good, SceneObject& frame, Vec3 local, float yawDeg);
+  // A held good that the keeper releases when broken.
+  void Stock(CollectablesKeeper& keeper, Good good, SceneObject& frame, Vec3 local, float yawDeg);
 };
 
 }  // namespace heist::content

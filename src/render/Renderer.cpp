@@ -91,7 +91,6 @@ int MeshKey(MeshKind kind, float ratio) {
   return base + static_cast<int>(std::lround(ratio / kCapsuleRatioStep));
 }
 
-bool IsCharacter(const SceneObject& o) { return o.CompareTag("Player") || o.CompareTag("Enemy"); }
 bool IsItem(const SceneObject& o) {
   return o.Layer() == Layers::Collectable || o.Layer() == Layers::CollectablePocket;
 }
@@ -297,7 +296,6 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
   }
   for (const char* tag : {"Player", "Enemy"}) {
     for (SceneObject* c : scene.FindAllWithTag(tag)) {
-      if (!IsCharacter(*c)) continue;
       const Vec3 at = c->Position();
       if (at.y > -0.5f) shadows.push_back({at.x, 0.025f, at.z, 0.75f * std::fabs(c->LossyScale().x), 0.5f});
     }
