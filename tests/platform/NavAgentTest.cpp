@@ -50,6 +50,17 @@ class Navigation : public PhysicsFixture {
     }
   }
 
+  // The level with one walker, "Bot", standing at the far end of the left room.
+  SceneObject& LevelWithBot() {
+    SceneObject* bot = nullptr;
+    Build([&](Scene& s) {
+      Level(s);
+      bot = &Character(s, "Bot", {-9, 1, 0});
+      Walker(*bot);
+    });
+    return *bot;
+  }
+
   static NavAgent& Walker(SceneObject& character) {
     auto& agent = character.AddComponent<NavAgent>();
     agent.radius = 0.4f;
@@ -60,12 +71,7 @@ class Navigation : public PhysicsFixture {
 };
 
 TEST_F(Navigation, ASurfaceRebuiltAfterTheRoomsAreActivatedLetsAnAgentWalkFromOneToTheOther) {
-  SceneObject* bot = nullptr;
-  Build([&](Scene& s) {
-    Level(s);
-    bot = &Character(s, "Bot", {-9, 1, 0});
-    Walker(*bot);
-  });
+  SceneObject* bot = &LevelWithBot();
   RunFrames(1);
   EXPECT_FALSE(hub->roomPointBefore);
   ASSERT_TRUE(Nav().HasSurface());
@@ -106,12 +112,7 @@ TEST_F(Navigation, ASurfaceRebuiltAfterTheRoomsAreActivatedLetsAnAgentWalkFromOn
 TEST_F(Navigation, TheSameWalkInAFreshEngineEndsBitForBit) {
   auto walk = [&] {
     Fresh();
-    SceneObject* bot = nullptr;
-    Build([&](Scene& s) {
-      Level(s);
-      bot = &Character(s, "Bot", {-9, 1, 0});
-      Walker(*bot);
-    });
+    SceneObject* bot = &LevelWithBot();
     RunFrames(1);
     bot->GetComponent<NavAgent>()->SetDestination({9, 0, 0});
     RunFrames(300);
@@ -168,12 +169,7 @@ TEST_F(Navigation, AStoppedOrDisabledAgentHaltsWhereItIsAndWalksOnWhenReleased) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
-    SceneObject* bot = nullptr;
-    Build([&](Scene& s) {
-      Level(s);
-      bot = &Character(s, "Bot", {-9, 1, 0});
-      Walker(*bot);
-    });
+    SceneObject* bot = &LevelWithBot();
     RunFrames(1);
     auto& agent = *bot->GetComponent<NavAgent>();
     agent.SetDestination({9, 0, 0});

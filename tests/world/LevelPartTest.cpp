@@ -7,19 +7,12 @@
 #include "flow/GameManager.h"
 #include "platform/Label.h"
 #include "support/EngineFixture.h"
+#include "support/QuietRound.h"
 #include "world/LevelManager.h"
 #include "world/LevelPart.h"
 
 namespace heist::test {
 namespace {
-
-// The round manager's timer without its own moments (no round to run here).
-class QuietRound : public GameManager {
- protected:
-  void OnCreated() override {}
-  void OnSceneStart() override {}
-  void OnPhysicsStep() override {}
-};
 
 class LevelPartTest : public EngineFixture {
  protected:
