@@ -3,20 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 #include "app/Autopilot.h"
 #include "app/Invariants.h"
+#include "app/OptionPaths.h"
 #include "characters/Collector.h"
 #include "content/Level.h"
 #include "flow/GameManager.h"
 #include "platform/AnalyticsService.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/ProfileFolder.h"
 #include "platform/SettingsStore.h"
 
 namespace heist {
@@ -80,17 +78,13 @@ bool StrictStop(Engine& engine, bool strict) {
 
 int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks) {
   Engine engine(options.seed);
-  try {
-    if (options.profile)
-      engine.UseSettings(std::make_unique<SettingsStore>(OpenProfileFolder(*options.profile)));
-    if (options.trace) engine.TraceOut().OpenFile(*options.trace);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pocket-heist: %s\n", e.what());
+  if (auto error = OpenOptionPaths(engine, options, false)) {
+    std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }
 
   int buildingRound = options.firstRound;
-  engine.RegisterScene(0, [&](Scene& scene) {
+  engine.RegisterScene(kLevelScene, [&](Scene& scene) {
     engine.SeedRound(options.seed, buildingRound);
     BuildLevel(scene);
   });
@@ -102,7 +96,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   InvariantChecker* invariants = options.strict ? &engine.Service<InvariantChecker>() : nullptr;
   AnalyticsService& analytics = engine.Service<AnalyticsService>();
 
-  engine.BootScene(0);
+  engine.BootScene(kLevelScene);
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
     Autopilot autopilot(engine);  // fresh each round: a replayed round starts from the same state

@@ -1,16 +1,15 @@
 #include "app/WindowedGame.h"
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/OptionPaths.h"
 #include "content/Level.h"
 #include "flow/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
-#include "platform/ProfileFolder.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 
@@ -40,15 +39,7 @@ struct Game {
 
 // Profile, trace and level; then the first load. Returns the error of an unusable path.
 std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
-  try {
-    std::optional<std::filesystem::path> folder;
-    if (o.profile) folder = *o.profile;
-    else if (windowed) folder = DefaultProfileFolder();
-    if (folder) g.engine.UseSettings(std::make_unique<SettingsStore>(OpenProfileFolder(*folder)));
-    if (o.trace) g.engine.TraceOut().OpenFile(*o.trace);
-  } catch (const std::exception& e) {
-    return std::string(e.what());
-  }
+  if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
   g.engine.RegisterScene(kLevelScene, [&g](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
     BuildLevel(scene);
