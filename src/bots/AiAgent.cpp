@@ -95,7 +95,7 @@ void AiAgent::ChooseTarget() {
     // An item ready to be counted, or a hunted character, stays; anything else (a pocket item,
     // an item still on its starting layer) is replaced.
     const int layer = target->Layer();
-    if (layer == Layers::NameToLayer("Collectable") || layer == Layers::NameToLayer("Man")) return;
+    if (layer == Layers::Collectable || layer == Layers::Man) return;
   }
   const std::vector<Ref<SceneObject>>& items = currentRoom->collectables;
   if (items.empty()) return;
