@@ -1,19 +1,13 @@
 #include "ui/LeaderBoard.h"
 
-#include "platform/RunContext.h"
+#include "flow/InstanceSlot.h"
 #include "platform/SceneObject.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<LeaderBoard> instance;
-};
-}  // namespace
+Ref<LeaderBoard> LeaderBoard::Instance() { return InstanceOf<LeaderBoard>(); }
 
-Ref<LeaderBoard> LeaderBoard::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void LeaderBoard::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void LeaderBoard::OnCreated() { InstanceOf<LeaderBoard>() = this; }
 
 void LeaderBoard::Show(const std::vector<Entry>& entries) {
   const long long n = static_cast<long long>(entries.size());

@@ -1,20 +1,14 @@
 #include "ui/SmallLeaderboard.h"
 
+#include "flow/InstanceSlot.h"
 #include "platform/Random.h"
-#include "platform/RunContext.h"
 #include "platform/SceneObject.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<SmallLeaderboard> instance;
-};
-}  // namespace
+Ref<SmallLeaderboard> SmallLeaderboard::Instance() { return InstanceOf<SmallLeaderboard>(); }
 
-Ref<SmallLeaderboard> SmallLeaderboard::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void SmallLeaderboard::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void SmallLeaderboard::OnCreated() { InstanceOf<SmallLeaderboard>() = this; }
 
 void SmallLeaderboard::Set(const std::vector<Entry>& entries) {
   const long long n = static_cast<long long>(entries.size());
