@@ -188,7 +188,7 @@ void AiAgent::TraceState() {
   if (same) return;
   tracedState_ = AIStateNumber_;
   tracedHasTarget_ = current != nullptr;
-  tracedTarget_ = Ref<SceneObject>(const_cast<SceneObject*>(current));
+  tracedTarget_ = target;
   if (!Trace::On()) return;
   nlohmann::ordered_json targetName = nullptr;
   const char* kind = "none";
