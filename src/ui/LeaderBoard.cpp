@@ -2,6 +2,7 @@
 
 #include "flow/InstanceSlot.h"
 #include "platform/SceneObject.h"
+#include "ui/ShowRows.h"
 
 namespace heist {
 
@@ -10,14 +11,8 @@ Ref<LeaderBoard> LeaderBoard::Instance() { return InstanceOf<LeaderBoard>(); }
 void LeaderBoard::OnCreated() { InstanceOf<LeaderBoard>() = this; }
 
 void LeaderBoard::Show(const std::vector<Entry>& entries) {
-  const long long n = static_cast<long long>(entries.size());
-  for (long long i = n; i < static_cast<long long>(_items.size()); ++i) At(_items, i, "_items")->Object().SetActive(false);
-  for (long long i = 0; i < n; ++i) {
-    LeaderBoardItem& row = *At(_items, i, "_items");
-    row.Object().SetActive(true);
-    const Entry& e = entries[static_cast<std::size_t>(i)];
-    row.Initialize(e.first, e.second, static_cast<int>(i));
-  }
+  ShowRows(_items, entries,
+           [](LeaderBoardItem& row, const Entry& e, int place) { row.Initialize(e.first, e.second, place); });
 }
 
 void LeaderBoard::Close() {
