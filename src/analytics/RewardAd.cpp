@@ -1,18 +1,12 @@
 #include "analytics/RewardAd.h"
 
-#include "platform/RunContext.h"
+#include "flow/InstanceSlot.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<RewardAd> instance;
-};
-}  // namespace
+Ref<RewardAd> RewardAd::Instance() { return InstanceOf<RewardAd>(); }
 
-Ref<RewardAd> RewardAd::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void RewardAd::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void RewardAd::OnCreated() { InstanceOf<RewardAd>() = this; }
 
 void RewardAd::ShowAd(const std::string&) {}
 

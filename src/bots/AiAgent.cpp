@@ -95,7 +95,7 @@ void AiAgent::ChooseTarget() {
     // An item ready to be counted, or a hunted character, stays; anything else (a pocket item,
     // an item still on its starting layer) is replaced.
     const int layer = target->Layer();
-    if (layer == Layers::NameToLayer("Collectable") || layer == Layers::NameToLayer("Man")) return;
+    if (layer == Layers::Collectable || layer == Layers::Man) return;
   }
   const std::vector<Ref<SceneObject>>& items = currentRoom->collectables;
   if (items.empty()) return;
@@ -188,7 +188,7 @@ void AiAgent::TraceState() {
   if (same) return;
   tracedState_ = AIStateNumber_;
   tracedHasTarget_ = current != nullptr;
-  tracedTarget_ = Ref<SceneObject>(const_cast<SceneObject*>(current));
+  tracedTarget_ = target;
   if (!Trace::On()) return;
   nlohmann::ordered_json targetName = nullptr;
   const char* kind = "none";

@@ -15,7 +15,7 @@ void AiDetector::OnTriggerEnter(const Contact& contact) { Sense(contact.other); 
 void AiDetector::OnTriggerStay(const Contact& contact) { Sense(contact.other); }
 
 void AiDetector::Sense(SceneObject& other) {
-  if (other.Layer() != Layers::NameToLayer("Collectable")) return;
+  if (other.Layer() != Layers::Collectable) return;
   AiAgent* ai = _ai.Get();
   if (ai == nullptr || ai->switchedTarget) return;
   // A bot after the player is not distracted; one after another bot can be.

@@ -81,13 +81,13 @@ void Collector::OnCollisionStay(const Contact& contact) {
   SceneObject& item = contact.other;
   // The item leaves play before the score is written: a score change that stops halfway (a short
   // pocket list) must not leave the item touching and counted again at every step.
-  if (item.Layer() == Layers::NameToLayer("Collectable")) {
+  if (item.Layer() == Layers::Collectable) {
     const int score = CheckedAdd(PlayerScore(), 1);
     item.SetActive(false);
     ChangeScore(score, "item");
     if (AI) AI->switchedTarget = false;
   }
-  if (item.Layer() == Layers::NameToLayer("CollectablePocket")) {
+  if (item.Layer() == Layers::CollectablePocket) {
     const int score = CheckedAdd(PlayerScore(), pocketsDevider);
     item.SetActive(false);
     ChangeScore(score, "pocket");

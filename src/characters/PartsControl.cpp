@@ -4,26 +4,18 @@
 
 namespace heist {
 
-void PartsControl::PartsOn() {
-  LeftShoulder->SetEnabled(true);
-  LeftShoulderRb->IsKinematic(true);
-  LeftElbow->SetEnabled(true);
-  LeftElbowRb->IsKinematic(true);
-  RightShoulder->SetEnabled(true);
-  RightShoulderRb->IsKinematic(true);
-  RightElbow->SetEnabled(true);
-  RightElbowRb->IsKinematic(true);
-}
+void PartsControl::PartsOn() { SetArmsPosed(true); }
+void PartsControl::PartsOff() { SetArmsPosed(false); }
 
-void PartsControl::PartsOff() {
-  LeftShoulder->SetEnabled(false);
-  LeftShoulderRb->IsKinematic(false);
-  LeftElbow->SetEnabled(false);
-  LeftElbowRb->IsKinematic(false);
-  RightShoulder->SetEnabled(false);
-  RightShoulderRb->IsKinematic(false);
-  RightElbow->SetEnabled(false);
-  RightElbowRb->IsKinematic(false);
+void PartsControl::SetArmsPosed(bool posed) {
+  LeftShoulder->SetEnabled(posed);
+  LeftShoulderRb->IsKinematic(posed);
+  LeftElbow->SetEnabled(posed);
+  LeftElbowRb->IsKinematic(posed);
+  RightShoulder->SetEnabled(posed);
+  RightShoulderRb->IsKinematic(posed);
+  RightElbow->SetEnabled(posed);
+  RightElbowRb->IsKinematic(posed);
 }
 
 }  // namespace heist

@@ -27,6 +27,10 @@ class PartsControl : public Component {
 
  protected:
   void OnSceneStart() override { PartsOn(); }
+
+ private:
+  // Posed: followers on, bodies kinematic; otherwise both off.
+  void SetArmsPosed(bool posed);
 };
 
 }  // namespace heist

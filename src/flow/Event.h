@@ -45,7 +45,7 @@ class Event {
     // A snapshot, so callbacks may subscribe and unsubscribe while it runs.
     const auto snapshot = entries_;
     for (const auto& e : snapshot) {
-      if (e->owned && !(e->owner && e->owner->alive)) continue;
+      if (e->owner && !e->owner->alive) continue;
       e->callback(args...);
     }
   }
@@ -63,21 +63,19 @@ class Event {
   struct Entry {
     EventToken token = 0;
     Callback callback;
-    bool owned = false;
-    std::shared_ptr<LifeToken> owner;
+    std::shared_ptr<LifeToken> owner;  // null for a subscription without owner
   };
 
   EventToken Add(Callback callback, std::shared_ptr<LifeToken> owner) {
     auto e = std::make_shared<Entry>();
     e->token = ++next_;
     e->callback = std::move(callback);
-    e->owned = owner != nullptr;
     e->owner = std::move(owner);
     entries_.push_back(std::move(e));
     return next_;
   }
   void Prune() {
-    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return e->owned && !e->owner->alive; });
+    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return e->owner && !e->owner->alive; });
   }
 
   std::vector<std::shared_ptr<Entry>> entries_;

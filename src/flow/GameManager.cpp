@@ -100,7 +100,8 @@ void GameManager::InitializeLists() {
 }
 
 void GameManager::SortPlayerList() {
-  const std::vector<Ref<Collector>> before = players;
+  std::vector<Ref<Collector>> before;  // only the trace reads it
+  if (Trace::On()) before = players;
   std::stable_sort(players.begin(), players.end(), [](const Ref<Collector>& a, const Ref<Collector>& b) {
     return a->PlayerScore() > b->PlayerScore();
   });

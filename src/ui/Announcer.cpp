@@ -1,20 +1,14 @@
 #include "ui/Announcer.h"
 
+#include "flow/InstanceSlot.h"
 #include "platform/Label.h"
-#include "platform/RunContext.h"
 #include "platform/SceneObject.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<Announcer> instance;
-};
-}  // namespace
+Ref<Announcer> Announcer::Instance() { return InstanceOf<Announcer>(); }
 
-Ref<Announcer> Announcer::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void Announcer::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void Announcer::OnCreated() { InstanceOf<Announcer>() = this; }
 
 void Announcer::Show(const std::string& text) {
   _announcementText->Text(text);

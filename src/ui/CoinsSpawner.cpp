@@ -3,24 +3,18 @@
 #include <algorithm>
 
 #include "flow/Communicator.h"
+#include "flow/InstanceSlot.h"
 #include "flow/SceneTransition.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
-#include "platform/RunContext.h"
 #include "ui/Coin.h"
 #include "ui/Money.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<CoinsSpawner> instance;
-};
-}  // namespace
+Ref<CoinsSpawner> CoinsSpawner::Instance() { return InstanceOf<CoinsSpawner>(); }
 
-Ref<CoinsSpawner> CoinsSpawner::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void CoinsSpawner::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void CoinsSpawner::OnCreated() { InstanceOf<CoinsSpawner>() = this; }
 
 void CoinsSpawner::Spawn(int moneyAmount, bool shouldWaitTillEnd) {
   const int n = std::clamp(moneyAmount, 0, MaximalCoinsCount);

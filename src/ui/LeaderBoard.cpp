@@ -1,29 +1,18 @@
 #include "ui/LeaderBoard.h"
 
-#include "platform/RunContext.h"
+#include "flow/InstanceSlot.h"
 #include "platform/SceneObject.h"
+#include "ui/ShowRows.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<LeaderBoard> instance;
-};
-}  // namespace
+Ref<LeaderBoard> LeaderBoard::Instance() { return InstanceOf<LeaderBoard>(); }
 
-Ref<LeaderBoard> LeaderBoard::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void LeaderBoard::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void LeaderBoard::OnCreated() { InstanceOf<LeaderBoard>() = this; }
 
 void LeaderBoard::Show(const std::vector<Entry>& entries) {
-  const long long n = static_cast<long long>(entries.size());
-  for (long long i = n; i < static_cast<long long>(_items.size()); ++i) At(_items, i, "_items")->Object().SetActive(false);
-  for (long long i = 0; i < n; ++i) {
-    LeaderBoardItem& row = *At(_items, i, "_items");
-    row.Object().SetActive(true);
-    const Entry& e = entries[static_cast<std::size_t>(i)];
-    row.Initialize(e.first, e.second, static_cast<int>(i));
-  }
+  ShowRows(_items, entries,
+           [](LeaderBoardItem& row, const Entry& e, int place) { row.Initialize(e.first, e.second, place); });
 }
 
 void LeaderBoard::Close() {

@@ -2,27 +2,21 @@
 
 #include <string>
 
+#include "flow/InstanceSlot.h"
 #include "platform/Engine.h"
 #include "platform/Failure.h"
 #include "platform/Label.h"
 #include "platform/Random.h"
-#include "platform/RunContext.h"
 #include "platform/SettingsStore.h"
 #include "platform/TweenService.h"
 #include "ui/CoinsSpawner.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<Money> instance;
-};
-}  // namespace
-
-Ref<Money> Money::Instance() { return RunContext::Current().Get<Statics>().instance; }
+Ref<Money> Money::Instance() { return InstanceOf<Money>(); }
 
 void Money::OnCreated() {
-  RunContext::Current().Get<Statics>().instance = this;
+  InstanceOf<Money>() = this;
   _moneyText->Text(std::to_string(RealAmount()));
 }
 

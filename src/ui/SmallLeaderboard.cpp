@@ -1,29 +1,18 @@
 #include "ui/SmallLeaderboard.h"
 
+#include "flow/InstanceSlot.h"
 #include "platform/Random.h"
-#include "platform/RunContext.h"
 #include "platform/SceneObject.h"
+#include "ui/ShowRows.h"
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<SmallLeaderboard> instance;
-};
-}  // namespace
+Ref<SmallLeaderboard> SmallLeaderboard::Instance() { return InstanceOf<SmallLeaderboard>(); }
 
-Ref<SmallLeaderboard> SmallLeaderboard::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void SmallLeaderboard::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void SmallLeaderboard::OnCreated() { InstanceOf<SmallLeaderboard>() = this; }
 
 void SmallLeaderboard::Set(const std::vector<Entry>& entries) {
-  const long long n = static_cast<long long>(entries.size());
-  for (long long i = n; i < static_cast<long long>(_items.size()); ++i) At(_items, i, "_items")->Object().SetActive(false);
-  for (long long i = 0; i < n; ++i) {
-    SmallLeaderBoardItem& row = *At(_items, i, "_items");
-    row.Object().SetActive(true);
-    row.Set(entries[static_cast<std::size_t>(i)].first, entries[static_cast<std::size_t>(i)].second);
-  }
+  ShowRows(_items, entries, [](SmallLeaderBoardItem& row, const Entry& e, int) { row.Set(e.first, e.second); });
 }
 
 void SmallLeaderboard::Close() {

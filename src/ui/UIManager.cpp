@@ -2,9 +2,9 @@
 
 #include "flow/Communicator.h"
 #include "flow/GameManager.h"
+#include "flow/InstanceSlot.h"
 #include "flow/LevelInfoContainer.h"
 #include "platform/Engine.h"
-#include "platform/RunContext.h"
 #include "platform/SceneObject.h"
 #include "platform/TweenService.h"
 #include "ui/InGameScreen.h"
@@ -14,15 +14,9 @@
 
 namespace heist {
 
-namespace {
-struct Statics {
-  Ref<UIManager> instance;
-};
-}  // namespace
+Ref<UIManager> UIManager::Instance() { return InstanceOf<UIManager>(); }
 
-Ref<UIManager> UIManager::Instance() { return RunContext::Current().Get<Statics>().instance; }
-
-void UIManager::OnCreated() { RunContext::Current().Get<Statics>().instance = this; }
+void UIManager::OnCreated() { InstanceOf<UIManager>() = this; }
 
 void UIManager::Initialize(RewardPredicate shouldShowWinLoseReward) {
   _shouldShowWinLooseReward = std::move(shouldShowWinLoseReward);

@@ -44,7 +44,7 @@ void CollectableItem::StartCountdown() {
 void CollectableItem::OnTriggerStay(const Contact& contact) {
   if (_rb->IsKinematic()) return;  // still inside an unbroken container
   SceneObject& other = contact.other;
-  if (other.Layer() != Layers::NameToLayer("Collector") || TargetToMove || !canBeTaken) return;
+  if (other.Layer() != Layers::Collector || TargetToMove || !canBeTaken) return;
   TargetToMove = other.Parent();
   _startMove = true;
   if (Trace::On())

@@ -1,20 +1,13 @@
 #include "world/CollectablesKeeper.h"
 
 #include "platform/Engine.h"
-#include "platform/Layers.h"
-#include "platform/MeshRenderer.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "world/Containers.h"
 #include "world/LevelPart.h"
 
 namespace heist {
-
-namespace {
-bool BreaksKeeper(int layer) {
-  return layer == Layers::Man || layer == Layers::ManParts || layer == Layers::CollectablesKeeper;
-}
-}  // namespace
 
 void CollectablesKeeper::OnSceneStart() {
   // A badly authored renderer stops the colouring only; the crate still works.
@@ -34,15 +27,11 @@ void CollectablesKeeper::ChangeColor() {
   const int n = Random::Range(0, 4);
   const Color top[] = {TopColorBase, TopColor1, TopColor2, TopColor3};
   const Color down[] = {DownColorBase, DownColor1, DownColor2, DownColor3};
-  for (const Ref<MeshRenderer>& rend : rends) {
-    MeshRenderer& r = rend.Checked();
-    r.MaterialAt(0).SetColor(top[n]);
-    r.MaterialAt(1).SetColor(down[n]);
-  }
+  PaintTopAndBottom(rends, top[n], down[n]);
 }
 
 void CollectablesKeeper::OnCollisionBegin(const Contact& contact) {
-  if (BreaksKeeper(contact.other.Layer())) Break();
+  if (BreaksContainer(contact.other.Layer())) Break();
 }
 
 void CollectablesKeeper::Break() {

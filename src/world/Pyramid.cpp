@@ -1,11 +1,10 @@
 #include "world/Pyramid.h"
 
 #include "platform/Engine.h"
-#include "platform/Layers.h"
-#include "platform/MeshRenderer.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "world/Containers.h"
 #include "world/LevelPart.h"
 
 namespace heist {
@@ -21,16 +20,11 @@ void Pyramid::ChangeShoeBoxesColor() {
   const int n = Random::Range(0, 6);  // drawn even with no renderer
   const Color top[] = {TopColorBase, TopColor1, TopColor2, TopColor3, TopColor4, TopColor5};
   const Color down[] = {DownColorBase, DownColor1, DownColor2, DownColor3, DownColor4, DownColor5};
-  for (const Ref<MeshRenderer>& rend : rends) {
-    MeshRenderer& r = rend.Checked();
-    r.MaterialAt(0).SetColor(top[n]);
-    r.MaterialAt(1).SetColor(down[n]);
-  }
+  PaintTopAndBottom(rends, top[n], down[n]);
 }
 
 void Pyramid::OnTriggerEnter(const Contact& contact) {
-  const int layer = contact.other.Layer();
-  if (layer == Layers::Man || layer == Layers::ManParts || layer == Layers::CollectablesKeeper) Break();
+  if (BreaksContainer(contact.other.Layer())) Break();
 }
 
 void Pyramid::Break() {

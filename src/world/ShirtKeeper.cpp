@@ -1,8 +1,8 @@
 #include "world/ShirtKeeper.h"
 
-#include "platform/Layers.h"
 #include "platform/PhysicsBody.h"
 #include "platform/SceneObject.h"
+#include "world/Containers.h"
 #include "world/LevelPart.h"
 
 namespace heist {
@@ -16,8 +16,7 @@ void ShirtKeeper::OnSceneStart() {
 }
 
 void ShirtKeeper::OnCollisionBegin(const Contact& contact) {
-  const int layer = contact.other.Layer();
-  if (layer == Layers::Man || layer == Layers::ManParts || layer == Layers::CollectablesKeeper) Break();
+  if (BreaksContainer(contact.other.Layer())) Break();
 }
 
 void ShirtKeeper::Break() {

@@ -1,0 +1,26 @@
+#pragma once
+// What the breakable containers (crates, shoe-box pyramids, shirt piles) share.
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Handle.h"
+#include "platform/Layers.h"
+#include "platform/MeshRenderer.h"
+
+namespace heist {
+
+// A character, its arms or another container breaks a container it touches.
+inline bool BreaksContainer(int layer) {
+  return layer == Layers::Man || layer == Layers::ManParts || layer == Layers::CollectablesKeeper;
+}
+
+// Material 0 of each renderer takes the top colour, material 1 the bottom one.
+inline void PaintTopAndBottom(const std::vector<Ref<MeshRenderer>>& rends, Color top, Color bottom) {
+  for (const Ref<MeshRenderer>& rend : rends) {
+    MeshRenderer& r = rend.Checked();
+    r.MaterialAt(0).SetColor(top);
+    r.MaterialAt(1).SetColor(bottom);
+  }
+}
+
+}  // namespace heist
