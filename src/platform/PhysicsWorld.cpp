@@ -216,10 +216,6 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& body) {
   if (!rec) return;
   DetachJointsOf(*rec);
   if (rec->inWorld) RemoveBodyFromWorld(*rec);
-  for (ColliderRec* s : rec->solids) {
-    s->body = nullptr;
-    s->resolved = false;
-  }
   for (auto& c : colliders) {
     if (c->body != rec) continue;
     if (c->inWorld) RemoveStandalone(*c);
@@ -251,11 +247,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
 void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
   auto* rec = static_cast<ColliderRec*>(collider.slot_);
   if (!rec) return;
-  if (rec->inWorld) RemoveStandalone(*rec);
-  if (BodyRec* b = rec->body; b && !rec->Trigger()) {
-    std::erase(b->solids, rec);
-    DropShape(*b);
-  }
+  Detach(*rec);
   collider.slot_ = nullptr;
   std::erase_if(colliders, [rec](const auto& c) { return c.get() == rec; });
 }
@@ -263,15 +255,18 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
 void PhysicsWorldImpl::ColliderChanged(Collider& collider) {
   auto* rec = static_cast<ColliderRec*>(collider.slot_);
   if (!rec) return;
-  if (rec->inWorld) RemoveStandalone(*rec);
-  if (BodyRec* b = rec->body; b && !rec->Trigger()) {
-    std::erase(b->solids, rec);
-    DropShape(*b);
-  }
+  Detach(*rec);
   rec->shape.reset();
   rec->body = nullptr;
   rec->resolved = false;
   topologyDirty = true;
+}
+
+// Out of Bullet and out of its body's shape; by what the records hold, not by isTrigger, which
+// may have changed since the collider joined.
+void PhysicsWorldImpl::Detach(ColliderRec& rec) {
+  if (rec.inWorld) RemoveStandalone(rec);
+  if (BodyRec* b = rec.body; b && std::erase(b->solids, &rec)) DropShape(*b);
 }
 
 void PhysicsWorldImpl::AddJoint(Joint& joint) {
@@ -296,11 +291,15 @@ void PhysicsWorldImpl::RemoveJoint(Joint& joint) {
 void PhysicsWorldImpl::JointChanged(Joint& joint) {
   auto* rec = static_cast<JointRec*>(joint.slot_);
   if (!rec) return;
-  if (rec->constraint) world->removeConstraint(rec->constraint.get());
-  rec->constraint.reset();
-  rec->own = rec->connected = nullptr;
-  rec->dirty = true;
+  ResetJoint(*rec);
   jointsDirty = true;
+}
+
+void PhysicsWorldImpl::ResetJoint(JointRec& rec) {
+  if (rec.constraint) world->removeConstraint(rec.constraint.get());
+  rec.constraint.reset();
+  rec.own = rec.connected = nullptr;
+  rec.dirty = true;
 }
 
 void PhysicsWorldImpl::DropShape(BodyRec& rec) {
@@ -317,13 +316,8 @@ void PhysicsWorldImpl::DropShape(BodyRec& rec) {
 }
 
 void PhysicsWorldImpl::DetachJointsOf(BodyRec& rec) {
-  for (auto& j : joints) {
-    if (j->own != &rec && j->connected != &rec) continue;
-    if (j->constraint) world->removeConstraint(j->constraint.get());
-    j->constraint.reset();
-    j->own = j->connected = nullptr;
-    j->dirty = true;
-  }
+  for (auto& j : joints)
+    if (j->own == &rec || j->connected == &rec) ResetJoint(*j);
   jointsDirty = true;
 }
 
@@ -489,17 +483,12 @@ void PhysicsWorldImpl::Resolve() {
     ColliderRec& rec = *cp;
     if (rec.resolved) continue;
     rec.resolved = true;
-    BodyRec* nb = nullptr;
-    for (SceneObject* o = rec.object; o; o = o->Parent()) {
-      if (auto* body = o->GetComponent<PhysicsBody>()) {
-        if (body->Enabled() && body->slot_) nb = static_cast<BodyRec*>(body->slot_);
-        break;
-      }
-    }
+    PhysicsBody* attached = rec.collider->AttachedBody();
+    BodyRec* nb = attached ? static_cast<BodyRec*>(attached->slot_) : nullptr;
     if (!rec.shape) {
-      rec.shape = MakeShape(*rec.collider, WorldScale(*rec.object));
-      rec.offset = btTransform(btQuaternion::getIdentity(),
-                               ToBt(rec.collider->center * WorldScale(*rec.object)));
+      const Vec3 scale = WorldScale(*rec.object);
+      rec.shape = MakeShape(*rec.collider, scale);
+      rec.offset = btTransform(btQuaternion::getIdentity(), ToBt(rec.collider->center * scale));
     }
     const bool solid = !rec.Trigger();
     if (nb == rec.body && (solid && nb ? true : rec.inWorld)) continue;

@@ -117,6 +117,8 @@ struct PhysicsWorldImpl {
   void RemoveBodyFromWorld(BodyRec& rec);
   void AddStandalone(ColliderRec& rec);
   void RemoveStandalone(ColliderRec& rec);
+  void Detach(ColliderRec& rec);
+  void ResetJoint(JointRec& rec);
   void DropShape(BodyRec& rec);
   void DetachJointsOf(BodyRec& rec);
   void UpdateJoints();
