@@ -195,7 +195,6 @@ bool NavWorldImpl::Build(Scene& scene, const NavBuildSettings& s) {
     return false;
   }
   polygons = r.pmesh->npolys;
-  ++builds;
   return true;
 }
 
@@ -279,7 +278,6 @@ void NavWorld::SceneUnloading(Scene& scene) {
 bool NavWorld::Build(Scene& scene, const NavBuildSettings& settings) { return impl_->Build(scene, settings); }
 bool NavWorld::HasSurface() const { return impl_->query != nullptr; }
 int NavWorld::PolygonCount() const { return impl_->query ? impl_->polygons : 0; }
-std::int64_t NavWorld::BuildCount() const { return impl_->builds; }
 
 bool NavWorld::SamplePosition(Vec3 p, float maxDistance, Vec3& onSurface) const {
   dtPolyRef ref;

@@ -4,7 +4,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -29,7 +28,6 @@ struct NavWorldImpl {
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
   int polygons = 0;
-  std::int64_t builds = 0;
   std::vector<NavAgent*> agents;  // enabled agents, creation order
 };
 

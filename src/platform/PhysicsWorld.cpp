@@ -199,7 +199,6 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& body) {
   rec->world = this;
   rec->component = &body;
   rec->object = &body.Object();
-  rec->serial = nextSerial++;
   for (const SceneObject* o = rec->object->Parent(); o; o = o->Parent()) ++rec->depth;
   body.slot_ = rec.get();
   // Colliders below it that are registered may now belong to it.
@@ -274,7 +273,6 @@ void PhysicsWorldImpl::AddJoint(Joint& joint) {
   auto rec = std::make_unique<JointRec>();
   rec->world = this;
   rec->joint = &joint;
-  rec->serial = nextSerial++;
   joint.slot_ = rec.get();
   joints.push_back(std::move(rec));
   jointsDirty = true;
@@ -694,7 +692,6 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
       s.a = swap ? w1.object : w0.object;
       s.b = swap ? w0.object : w1.object;
     }
-    s.depth = touch.depth;
     if (s.key.trigger) {
       const btCollisionObject* volume = w0.trigger ? o0 : o1;
       s.point = ToVec(volume->getWorldTransform().getOrigin());
@@ -806,12 +803,6 @@ void PhysicsWorld::Gravity(Vec3 g) {
 int PhysicsWorld::BodyCount() const {
   int n = 0;
   for (auto& b : impl_->bodies) n += b->inWorld ? 1 : 0;
-  return n;
-}
-
-int PhysicsWorld::ColliderObjectCount() const {
-  int n = 0;
-  for (auto& c : impl_->colliders) n += c->inWorld ? 1 : 0;
   return n;
 }
 

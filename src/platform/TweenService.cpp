@@ -214,7 +214,6 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 
 bool Tween::IsActive() const { return state_ && state_->Active() && state_->TargetAlive(); }
 bool Tween::IsComplete() const { return state_ && state_->complete; }
-float Tween::Elapsed() const { return state_ ? static_cast<float>(TicksToSeconds(state_->elapsed)) : 0.0f; }
 float Tween::Duration() const { return state_ ? static_cast<float>(TicksToSeconds(state_->duration)) : 0.0f; }
 
 // ---- service ----
@@ -275,13 +274,6 @@ Tween TweenService::MoveX(SceneObject& target, float worldX, float duration) {
     o->SetPosition(p);
   };
   t->end = Vec4(worldX, 0.0f, 0.0f, 0.0f);
-  return Add(std::move(t));
-}
-
-Tween TweenService::LocalMove(SceneObject& target, Vec3 localEnd, float duration) {
-  auto t = Make(target, &target, duration);
-  Vec3Access<&SceneObject::LocalPosition, &SceneObject::SetLocalPosition>(*t, &target);
-  t->end = Vec4(localEnd, 0.0f);
   return Add(std::move(t));
 }
 
@@ -389,19 +381,6 @@ Tween TweenService::Fill(Image& target, float fillEnd, float duration) {
   t->get = [i] { return Vec4(i->FillAmount(), 0.0f, 0.0f, 0.0f); };
   t->set = [i](Vec4 v) { i->FillAmount(v.x); };
   t->end = Vec4(fillEnd, 0.0f, 0.0f, 0.0f);
-  return Add(std::move(t));
-}
-
-Tween TweenService::To(Lifetime& target, std::function<float()> get, std::function<void(float)> set, float end,
-                       float duration) {
-  const SceneObject* object = dynamic_cast<const SceneObject*>(&target);
-  if (const auto* c = dynamic_cast<const Component*>(&target)) object = &c->Object();
-  auto t = Make(target, object, duration);
-  t->get = [g = std::move(get)] { return Vec4(g ? g() : 0.0f, 0.0f, 0.0f, 0.0f); };
-  t->set = [s = std::move(set)](Vec4 v) {
-    if (s) s(v.x);
-  };
-  t->end = Vec4(end, 0.0f, 0.0f, 0.0f);
   return Add(std::move(t));
 }
 
