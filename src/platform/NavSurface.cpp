@@ -259,7 +259,8 @@ NavWorld::~NavWorld() = default;
 
 void NavWorld::MoveAgents(float dt) {
   // Steering never adds or removes agents; a copy keeps the walk safe regardless.
-  std::vector<NavAgent*> agents = impl_->agents;
+  std::vector<NavAgent*>& agents = impl_->moving;
+  agents.assign(impl_->agents.begin(), impl_->agents.end());
   for (NavAgent* a : agents) {
     if (a->world_ != impl_.get() || !a->IsActiveAndEnabled()) continue;
     a->GetEngine().Guard(&a->Object(), a, "MoveAgents", [&] { a->Steer(dt); });

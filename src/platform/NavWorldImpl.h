@@ -29,6 +29,7 @@ struct NavWorldImpl {
   dtQueryFilter filter;
   int polygons = 0;
   std::vector<NavAgent*> agents;  // enabled agents, creation order
+  std::vector<NavAgent*> moving;  // MoveAgents' copy of `agents`, kept to reuse its storage
 };
 
 }  // namespace heist
