@@ -56,7 +56,8 @@ class NavAgent : public Component {
  private:
   friend struct NavWorldImpl;
   friend class NavWorld;
-  void HaltBody();
+  void HaltBody();     // velocity_ = 0, and so the body's horizontal velocity
+  void HoldVelocity();  // the body's horizontal velocity = velocity_; its vertical one stays
   NavWorldImpl* world_ = nullptr;  // while registered
   Vec3 destination_{0.0f};
   bool hasDestination_ = false;
