@@ -46,7 +46,7 @@ int AnimationGraph::StringToHash(std::string_view name) {
   }
   int id;
   std::memcpy(&id, &h, sizeof id);  // the bits as a signed id, as the game stores them
-  if (Engine::Exists()) Engine::Current().Context().Get<ParameterNames>().byId.emplace(id, std::string(name));
+  if (Engine::Exists()) Engine::Current().Context().Get<ParameterNames>().byId.try_emplace(id, name);
   return id;
 }
 
@@ -100,18 +100,18 @@ void AnimationGraph::Notify(const Param& p) {
   for (const auto& [id, observer] : now) Guarded(*this, "AnimationGraph.observer", [&] { observer(change); });
 }
 
+template <class T>
+void AnimationGraph::Assign(int id, std::string_view name, AnimParamKind kind, T Param::*field, T value) {
+  Param& p = Declare(id, name, kind);
+  if (p.*field == value) return;
+  p.*field = value;
+  Notify(p);
+}
+
 void AnimationGraph::SetFloat(std::string_view name, float value) {
-  Param& p = Declare(StringToHash(name), name, AnimParamKind::Float);
-  if (p.f == value) return;
-  p.f = value;
-  Notify(p);
+  Assign(StringToHash(name), name, AnimParamKind::Float, &Param::f, value);
 }
-void AnimationGraph::SetFloat(int id, float value) {
-  Param& p = Declare(id, {}, AnimParamKind::Float);
-  if (p.f == value) return;
-  p.f = value;
-  Notify(p);
-}
+void AnimationGraph::SetFloat(int id, float value) { Assign(id, {}, AnimParamKind::Float, &Param::f, value); }
 float AnimationGraph::GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
 float AnimationGraph::GetFloat(int id) const {
   const Param* p = Find(id);
@@ -119,17 +119,9 @@ float AnimationGraph::GetFloat(int id) const {
 }
 
 void AnimationGraph::SetInteger(std::string_view name, int value) {
-  Param& p = Declare(StringToHash(name), name, AnimParamKind::Integer);
-  if (p.i == value) return;
-  p.i = value;
-  Notify(p);
+  Assign(StringToHash(name), name, AnimParamKind::Integer, &Param::i, value);
 }
-void AnimationGraph::SetInteger(int id, int value) {
-  Param& p = Declare(id, {}, AnimParamKind::Integer);
-  if (p.i == value) return;
-  p.i = value;
-  Notify(p);
-}
+void AnimationGraph::SetInteger(int id, int value) { Assign(id, {}, AnimParamKind::Integer, &Param::i, value); }
 int AnimationGraph::GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
 int AnimationGraph::GetInteger(int id) const {
   const Param* p = Find(id);
@@ -137,44 +129,27 @@ int AnimationGraph::GetInteger(int id) const {
 }
 
 void AnimationGraph::SetBool(std::string_view name, bool value) {
-  Param& p = Declare(StringToHash(name), name, AnimParamKind::Bool);
-  if (p.b == value) return;
-  p.b = value;
-  Notify(p);
+  Assign(StringToHash(name), name, AnimParamKind::Bool, &Param::b, value);
 }
-void AnimationGraph::SetBool(int id, bool value) {
-  Param& p = Declare(id, {}, AnimParamKind::Bool);
-  if (p.b == value) return;
-  p.b = value;
-  Notify(p);
-}
+void AnimationGraph::SetBool(int id, bool value) { Assign(id, {}, AnimParamKind::Bool, &Param::b, value); }
 bool AnimationGraph::GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
 bool AnimationGraph::GetBool(int id) const {
   const Param* p = Find(id);
   return p && p->kind == AnimParamKind::Bool && p->b;
 }
 
+void AnimationGraph::Raise(Param& p) {
+  ++p.fired;
+  if (!p.b) p.raisedOrder = ++raiseCounter_;
+  p.b = true;
+  Notify(p);
+}
 void AnimationGraph::SetTrigger(std::string_view name) {
-  Param& p = Declare(StringToHash(name), name, AnimParamKind::Trigger);
-  ++p.fired;
-  if (!p.b) p.raisedOrder = ++raiseCounter_;
-  p.b = true;
-  Notify(p);
+  Raise(Declare(StringToHash(name), name, AnimParamKind::Trigger));
 }
-void AnimationGraph::SetTrigger(int id) {
-  Param& p = Declare(id, {}, AnimParamKind::Trigger);
-  ++p.fired;
-  if (!p.b) p.raisedOrder = ++raiseCounter_;
-  p.b = true;
-  Notify(p);
-}
+void AnimationGraph::SetTrigger(int id) { Raise(Declare(id, {}, AnimParamKind::Trigger)); }
 
-void AnimationGraph::ResetTrigger(std::string_view name) {
-  Param* p = Find(StringToHash(name));
-  if (!p || p->kind != AnimParamKind::Trigger || !p->b) return;
-  p->b = false;
-  Notify(*p);
-}
+void AnimationGraph::ResetTrigger(std::string_view name) { ConsumeTrigger(name); }
 
 bool AnimationGraph::GetTrigger(std::string_view name) const {
   const Param* p = Find(StringToHash(name));

@@ -115,6 +115,10 @@ class AnimationGraph : public Component {
   Param& Declare(int id, std::string_view name, AnimParamKind kind);
   std::string_view NameOf(int id) const;
   void Notify(const Param& p);
+  // A value setter's body: declares the parameter, and notifies only of a real change.
+  template <class T>
+  void Assign(int id, std::string_view name, AnimParamKind kind, T Param::*field, T value);
+  void Raise(Param& p);
   void EndClip();
 
   std::vector<Param> params_;

@@ -15,11 +15,9 @@ void Button::AddListener(std::function<void()> listener) {
   if (listener) listeners_.push_back(std::move(listener));
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
-
 bool Button::Click() {
   if (!IsInteractable()) return false;
-  // A listener may add or remove listeners (or hide the button): run the ones there now.
+  // A listener may add listeners (or hide the button): run the ones there now.
   const std::vector<std::function<void()>> now = listeners_;
   for (const auto& listener : now) GetEngine().Guard(&Object(), this, "Button.onClick", listener);
   return true;

@@ -36,7 +36,6 @@ class Button : public Component, public PointerClickTarget {
 
   // onClick: listeners run in the order added, each at its own failure boundary.
   void AddListener(std::function<void()> listener);
-  void RemoveAllListeners();
 
   // A click, as a tap gives it (the autopilot and tests use this): runs the listeners when the
   // button IsInteractable; returns whether it did.
@@ -56,7 +55,6 @@ class PointerClickHandler : public Component, public PointerClickTarget {
  public:
   // Listeners run in the order added, each at its own failure boundary.
   void AddListener(std::function<void(const PointerEvent&)> listener);
-  void RemoveAllListeners() { listeners_.clear(); }
   void OnPointerClick(const PointerEvent& event) override;
 
  private:

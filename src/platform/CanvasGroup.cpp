@@ -1,38 +1,39 @@
 #include "platform/CanvasGroup.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "platform/Math.h"
 #include "platform/SceneObject.h"
 
 namespace heist {
 
 namespace {
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+// Calls fn on each enabled group at or above `object`, nearest first, until fn returns false;
+// false if it did. Runs per drawn widget per frame: walks the components in place.
+template <class Fn>
+bool EachGroup(const SceneObject& object, Fn&& fn) {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    for (const auto& c : o->Components())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !fn(*g)) return false;
+  return true;
+}
 }  // namespace
 
 void CanvasGroup::Alpha(float a) { alpha_ = Clamp01(a); }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
   float alpha = 1.0f;
-  for (const SceneObject* o = &object; o; o = o->Parent())
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
-      if (g->Enabled()) alpha *= g->Alpha();
+  EachGroup(object, [&alpha](const CanvasGroup& g) {
+    alpha *= g.Alpha();
+    return true;
+  });
   return alpha;
 }
 
 bool CanvasGroup::Interactable(const SceneObject& object) {
-  for (const SceneObject* o = &object; o; o = o->Parent())
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
-      if (g->Enabled() && !g->interactable) return false;
-  return true;
+  return EachGroup(object, [](const CanvasGroup& g) { return g.interactable; });
 }
 
 bool CanvasGroup::BlocksRaycasts(const SceneObject& object) {
-  for (const SceneObject* o = &object; o; o = o->Parent())
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
-      if (g->Enabled() && !g->blocksRaycasts) return false;
-  return true;
+  return EachGroup(object, [](const CanvasGroup& g) { return g.blocksRaycasts; });
 }
 
 }  // namespace heist

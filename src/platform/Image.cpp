@@ -1,15 +1,9 @@
 #include "platform/Image.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/CanvasGroup.h"
+#include "platform/Math.h"
 
 namespace heist {
-
-namespace {
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-}  // namespace
 
 void Image::Alpha(float a) { color_.a = Clamp01(a); }
 void Image::FillAmount(float f) { fill_ = Clamp01(f); }

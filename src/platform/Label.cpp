@@ -1,13 +1,11 @@
 #include "platform/Label.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/CanvasGroup.h"
+#include "platform/Math.h"
 
 namespace heist {
 
-void Label::Alpha(float a) { color_.a = std::isfinite(a) ? std::clamp(a, 0.0f, 1.0f) : 0.0f; }
+void Label::Alpha(float a) { color_.a = Clamp01(a); }
 
 float Label::EffectiveAlpha() const { return color_.a * CanvasGroup::EffectiveAlpha(Object()); }
 

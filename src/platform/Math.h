@@ -1,5 +1,8 @@
 #pragma once
 // Vector maths for game code: glm, under the names the game uses.
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,5 +24,7 @@ Quat YawDegrees(float degrees);
 Quat EulerDegrees(Vec3 degrees);
 // Length-1 copy of v; the zero vector stays zero.
 Vec3 NormalizedOrZero(Vec3 v);
+// Clamped to 0..1; not a number (or infinite, as scene data may hold) counts as 0.
+inline float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 }  // namespace heist

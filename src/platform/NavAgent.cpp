@@ -61,18 +61,19 @@ bool NavAgent::Arrived() const { return hasPath_ && remaining_ <= stoppingDistan
 
 void NavAgent::HaltBody() {
   velocity_ = Vec3(0.0f);
+  HoldVelocity();
+}
+
+void NavAgent::HoldVelocity() {
   if (auto* body = GetComponent<PhysicsBody>()) {
     const Vec3 v = body->Velocity();
-    body->Velocity(Vec3(0.0f, v.y, 0.0f));
+    body->Velocity(Vec3(velocity_.x, v.y, velocity_.z));
   }
 }
 
 void NavAgent::OnPhysicsStep() {
   // Friction would eat the velocity set once per frame: hold it through every step.
-  if (auto* body = GetComponent<PhysicsBody>()) {
-    const Vec3 v = body->Velocity();
-    body->Velocity(Vec3(velocity_.x, v.y, velocity_.z));
-  }
+  HoldVelocity();
 }
 
 void NavAgent::Steer(float dt) {
@@ -115,10 +116,7 @@ void NavAgent::Steer(float dt) {
     velocity_ = len > maxDv && len > 0.0f ? velocity_ + dv * (maxDv / len) : desired;
   }
 
-  if (auto* body = GetComponent<PhysicsBody>()) {
-    const Vec3 v = body->Velocity();
-    body->Velocity(Vec3(velocity_.x, v.y, velocity_.z));
-  }
+  HoldVelocity();
   if (updateRotation && glm::length(velocity_) > 0.05f)
     Object().LookAt(Object().Position() + Flat(velocity_));
 }

@@ -33,7 +33,6 @@ class NavAgent : public Component {
   // ---- commands and state ----
   // Sets the destination; returns false when no point of the surface is near it (nothing moves).
   bool SetDestination(Vec3 target);
-  Vec3 Destination() const { return destination_; }
   bool IsStopped() const { return stopped_; }
   void IsStopped(bool stopped);
   void ResetPath();               // forgets the destination
@@ -41,8 +40,6 @@ class NavAgent : public Component {
   bool HasPath() const { return hasPath_; }
   // Length of the remaining path to the destination (0 without a path).
   float RemainingDistance() const { return remaining_; }
-  // The corners still ahead, the path's end last (empty without a path).
-  const std::vector<Vec3>& Corners() const { return corners_; }
   // Arrived: has a path whose remaining (horizontal) distance is within the stopping distance plus
   // 0.05; an arrived agent halts there.
   bool Arrived() const;
@@ -59,7 +56,8 @@ class NavAgent : public Component {
  private:
   friend struct NavWorldImpl;
   friend class NavWorld;
-  void HaltBody();
+  void HaltBody();     // velocity_ = 0, and so the body's horizontal velocity
+  void HoldVelocity();  // the body's horizontal velocity = velocity_; its vertical one stays
   NavWorldImpl* world_ = nullptr;  // while registered
   Vec3 destination_{0.0f};
   bool hasDestination_ = false;

@@ -195,7 +195,6 @@ bool NavWorldImpl::Build(Scene& scene, const NavBuildSettings& s) {
     return false;
   }
   polygons = r.pmesh->npolys;
-  ++builds;
   return true;
 }
 
@@ -260,7 +259,8 @@ NavWorld::~NavWorld() = default;
 
 void NavWorld::MoveAgents(float dt) {
   // Steering never adds or removes agents; a copy keeps the walk safe regardless.
-  std::vector<NavAgent*> agents = impl_->agents;
+  std::vector<NavAgent*>& agents = impl_->moving;
+  agents.assign(impl_->agents.begin(), impl_->agents.end());
   for (NavAgent* a : agents) {
     if (a->world_ != impl_.get() || !a->IsActiveAndEnabled()) continue;
     a->GetEngine().Guard(&a->Object(), a, "MoveAgents", [&] { a->Steer(dt); });
@@ -279,7 +279,6 @@ void NavWorld::SceneUnloading(Scene& scene) {
 bool NavWorld::Build(Scene& scene, const NavBuildSettings& settings) { return impl_->Build(scene, settings); }
 bool NavWorld::HasSurface() const { return impl_->query != nullptr; }
 int NavWorld::PolygonCount() const { return impl_->query ? impl_->polygons : 0; }
-std::int64_t NavWorld::BuildCount() const { return impl_->builds; }
 
 bool NavWorld::SamplePosition(Vec3 p, float maxDistance, Vec3& onSurface) const {
   dtPolyRef ref;

@@ -7,7 +7,6 @@
 // BuildNavMesh() rebuilds synchronously from the geometry active in the scene at the moment of the
 // call (the hub generator calls it after activating its rooms) and replaces the surface that
 // agents walk on. The surface lives in the engine's NavWorld service, one per engine.
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,7 +54,6 @@ class NavWorld : public EngineService {
   bool Build(Scene& scene, const NavBuildSettings& settings);
   bool HasSurface() const;
   int PolygonCount() const;
-  std::int64_t BuildCount() const;  // completed builds so far
 
   // The point of the surface nearest to p within maxDistance (horizontal and vertical), if any.
   bool SamplePosition(Vec3 p, float maxDistance, Vec3& onSurface) const;

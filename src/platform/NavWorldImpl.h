@@ -4,7 +4,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -29,8 +28,8 @@ struct NavWorldImpl {
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
   int polygons = 0;
-  std::int64_t builds = 0;
   std::vector<NavAgent*> agents;  // enabled agents, creation order
+  std::vector<NavAgent*> moving;  // MoveAgents' copy of `agents`, kept to reuse its storage
 };
 
 }  // namespace heist

@@ -98,8 +98,4 @@ bool PhysicsBody::IsSleeping() const {
 
 bool PhysicsBody::InWorld() const { return slot_ != nullptr && Object().ActiveInScene(); }
 
-void PhysicsBody::WakeUp() {
-  if (BodyRec* rec = RecOf(slot_); rec && rec->rb) rec->rb->activate(true);
-}
-
 }  // namespace heist

@@ -56,7 +56,6 @@ class PhysicsBody : public Component {
   // kinematic.
   void AddImpulse(Vec3 impulse);
   bool IsSleeping() const;
-  void WakeUp();
 
   // True while the body is in the physics world (a destroyed object's body is out at once).
   bool InWorld() const;

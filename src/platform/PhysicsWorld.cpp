@@ -199,7 +199,6 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& body) {
   rec->world = this;
   rec->component = &body;
   rec->object = &body.Object();
-  rec->serial = nextSerial++;
   for (const SceneObject* o = rec->object->Parent(); o; o = o->Parent()) ++rec->depth;
   body.slot_ = rec.get();
   // Colliders below it that are registered may now belong to it.
@@ -216,10 +215,6 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& body) {
   if (!rec) return;
   DetachJointsOf(*rec);
   if (rec->inWorld) RemoveBodyFromWorld(*rec);
-  for (ColliderRec* s : rec->solids) {
-    s->body = nullptr;
-    s->resolved = false;
-  }
   for (auto& c : colliders) {
     if (c->body != rec) continue;
     if (c->inWorld) RemoveStandalone(*c);
@@ -251,11 +246,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
 void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
   auto* rec = static_cast<ColliderRec*>(collider.slot_);
   if (!rec) return;
-  if (rec->inWorld) RemoveStandalone(*rec);
-  if (BodyRec* b = rec->body; b && !rec->Trigger()) {
-    std::erase(b->solids, rec);
-    DropShape(*b);
-  }
+  Detach(*rec);
   collider.slot_ = nullptr;
   std::erase_if(colliders, [rec](const auto& c) { return c.get() == rec; });
 }
@@ -263,15 +254,18 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
 void PhysicsWorldImpl::ColliderChanged(Collider& collider) {
   auto* rec = static_cast<ColliderRec*>(collider.slot_);
   if (!rec) return;
-  if (rec->inWorld) RemoveStandalone(*rec);
-  if (BodyRec* b = rec->body; b && !rec->Trigger()) {
-    std::erase(b->solids, rec);
-    DropShape(*b);
-  }
+  Detach(*rec);
   rec->shape.reset();
   rec->body = nullptr;
   rec->resolved = false;
   topologyDirty = true;
+}
+
+// Out of Bullet and out of its body's shape; by what the records hold, not by isTrigger, which
+// may have changed since the collider joined.
+void PhysicsWorldImpl::Detach(ColliderRec& rec) {
+  if (rec.inWorld) RemoveStandalone(rec);
+  if (BodyRec* b = rec.body; b && std::erase(b->solids, &rec)) DropShape(*b);
 }
 
 void PhysicsWorldImpl::AddJoint(Joint& joint) {
@@ -279,7 +273,6 @@ void PhysicsWorldImpl::AddJoint(Joint& joint) {
   auto rec = std::make_unique<JointRec>();
   rec->world = this;
   rec->joint = &joint;
-  rec->serial = nextSerial++;
   joint.slot_ = rec.get();
   joints.push_back(std::move(rec));
   jointsDirty = true;
@@ -296,11 +289,15 @@ void PhysicsWorldImpl::RemoveJoint(Joint& joint) {
 void PhysicsWorldImpl::JointChanged(Joint& joint) {
   auto* rec = static_cast<JointRec*>(joint.slot_);
   if (!rec) return;
-  if (rec->constraint) world->removeConstraint(rec->constraint.get());
-  rec->constraint.reset();
-  rec->own = rec->connected = nullptr;
-  rec->dirty = true;
+  ResetJoint(*rec);
   jointsDirty = true;
+}
+
+void PhysicsWorldImpl::ResetJoint(JointRec& rec) {
+  if (rec.constraint) world->removeConstraint(rec.constraint.get());
+  rec.constraint.reset();
+  rec.own = rec.connected = nullptr;
+  rec.dirty = true;
 }
 
 void PhysicsWorldImpl::DropShape(BodyRec& rec) {
@@ -317,13 +314,8 @@ void PhysicsWorldImpl::DropShape(BodyRec& rec) {
 }
 
 void PhysicsWorldImpl::DetachJointsOf(BodyRec& rec) {
-  for (auto& j : joints) {
-    if (j->own != &rec && j->connected != &rec) continue;
-    if (j->constraint) world->removeConstraint(j->constraint.get());
-    j->constraint.reset();
-    j->own = j->connected = nullptr;
-    j->dirty = true;
-  }
+  for (auto& j : joints)
+    if (j->own == &rec || j->connected == &rec) ResetJoint(*j);
   jointsDirty = true;
 }
 
@@ -489,17 +481,12 @@ void PhysicsWorldImpl::Resolve() {
     ColliderRec& rec = *cp;
     if (rec.resolved) continue;
     rec.resolved = true;
-    BodyRec* nb = nullptr;
-    for (SceneObject* o = rec.object; o; o = o->Parent()) {
-      if (auto* body = o->GetComponent<PhysicsBody>()) {
-        if (body->Enabled() && body->slot_) nb = static_cast<BodyRec*>(body->slot_);
-        break;
-      }
-    }
+    PhysicsBody* attached = rec.collider->AttachedBody();
+    BodyRec* nb = attached ? static_cast<BodyRec*>(attached->slot_) : nullptr;
     if (!rec.shape) {
-      rec.shape = MakeShape(*rec.collider, WorldScale(*rec.object));
-      rec.offset = btTransform(btQuaternion::getIdentity(),
-                               ToBt(rec.collider->center * WorldScale(*rec.object)));
+      const Vec3 scale = WorldScale(*rec.object);
+      rec.shape = MakeShape(*rec.collider, scale);
+      rec.offset = btTransform(btQuaternion::getIdentity(), ToBt(rec.collider->center * scale));
     }
     const bool solid = !rec.Trigger();
     if (nb == rec.body && (solid && nb ? true : rec.inWorld)) continue;
@@ -705,7 +692,6 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
       s.a = swap ? w1.object : w0.object;
       s.b = swap ? w0.object : w1.object;
     }
-    s.depth = touch.depth;
     if (s.key.trigger) {
       const btCollisionObject* volume = w0.trigger ? o0 : o1;
       s.point = ToVec(volume->getWorldTransform().getOrigin());
@@ -817,12 +803,6 @@ void PhysicsWorld::Gravity(Vec3 g) {
 int PhysicsWorld::BodyCount() const {
   int n = 0;
   for (auto& b : impl_->bodies) n += b->inWorld ? 1 : 0;
-  return n;
-}
-
-int PhysicsWorld::ColliderObjectCount() const {
-  int n = 0;
-  for (auto& c : impl_->colliders) n += c->inWorld ? 1 : 0;
   return n;
 }
 

@@ -51,9 +51,8 @@ class PhysicsWorld : public EngineService {
   Vec3 Gravity() const;
   void Gravity(Vec3 g);  // default (0, -9.81, 0)
 
-  // Counts of what is in the Bullet world now (rigid bodies; triggers and static colliders).
+  // How many rigid bodies are in the Bullet world now.
   int BodyCount() const;
-  int ColliderObjectCount() const;
 
   // Engine side: the world's internals, for the components that register with it.
   PhysicsWorldImpl& Internals() { return *impl_; }

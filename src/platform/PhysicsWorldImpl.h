@@ -44,7 +44,6 @@ struct BodyRec {
   PhysicsWorldImpl* world = nullptr;
   PhysicsBody* component = nullptr;
   SceneObject* object = nullptr;
-  std::uint64_t serial = 0;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;  // when the body has more than one plain shape
   btEmptyShape empty;                          // a body with no colliders yet
@@ -60,7 +59,6 @@ struct BodyRec {
 struct JointRec {
   PhysicsWorldImpl* world = nullptr;
   Joint* joint = nullptr;
-  std::uint64_t serial = 0;
   std::unique_ptr<btTypedConstraint> constraint;
   BodyRec* own = nullptr;
   BodyRec* connected = nullptr;
@@ -78,7 +76,6 @@ struct PairState {
   PairKey key;
   Ref<SceneObject> a, b;
   Vec3 point{0.0f}, normal{0.0f}, relativeVelocity{0.0f};
-  float depth = 0.0f;  // the deepest point's distance (negative inside)
 };
 
 // A touching manifold of a step, before pairs are merged.
@@ -117,6 +114,8 @@ struct PhysicsWorldImpl {
   void RemoveBodyFromWorld(BodyRec& rec);
   void AddStandalone(ColliderRec& rec);
   void RemoveStandalone(ColliderRec& rec);
+  void Detach(ColliderRec& rec);
+  void ResetJoint(JointRec& rec);
   void DropShape(BodyRec& rec);
   void DetachJointsOf(BodyRec& rec);
   void UpdateJoints();

@@ -53,7 +53,6 @@ class Canvas : public Component {
   // every RectPlacement under it keeps its AnchoredPosition. Nothing happens when the size is
   // unchanged or not positive. The renderer calls it before drawing; the pointer before hit-tests.
   void Layout(Vec2 pixels);
-  Vec2 ScreenPixels() const { return pixels_; }
   float PixelsPerUnit() const;
   Vec2 Size() const;  // the canvas rect's size in units, centred on the canvas object
   Rect CanvasRect() const { return {-Size() * 0.5f, Size() * 0.5f}; }

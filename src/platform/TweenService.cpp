@@ -162,6 +162,17 @@ void Finish(TweenState& t) {
   t.complete = true;
 }
 
+void Complete(TweenState& t) {
+  Finish(t);
+  RunCallback(t, "Tween.OnComplete", t.onComplete);
+}
+
+// Kill's and KillAll's end of a live tween.
+void EndTween(TweenState& t, bool complete) {
+  if (complete) Complete(t);
+  else t.killed = true;
+}
+
 }  // namespace
 
 // ---- Tween handle ----
@@ -203,7 +214,6 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 
 bool Tween::IsActive() const { return state_ && state_->Active() && state_->TargetAlive(); }
 bool Tween::IsComplete() const { return state_ && state_->complete; }
-float Tween::Elapsed() const { return state_ ? static_cast<float>(TicksToSeconds(state_->elapsed)) : 0.0f; }
 float Tween::Duration() const { return state_ ? static_cast<float>(TicksToSeconds(state_->duration)) : 0.0f; }
 
 // ---- service ----
@@ -238,13 +248,18 @@ std::shared_ptr<TweenState> Make(const Lifetime& key, const SceneObject* object,
   return t;
 }
 
+// A Vec3 property of an object, through its getter and setter.
+template <Vec3 (SceneObject::*Get)() const, void (SceneObject::*Set)(Vec3)>
+void Vec3Access(TweenState& t, SceneObject* o) {
+  t.get = [o] { return Vec4((o->*Get)(), 0.0f); };
+  t.set = [o](Vec4 v) { (o->*Set)(Vec3(v)); };
+}
+
 }  // namespace
 
 Tween TweenService::Move(SceneObject& target, Vec3 worldEnd, float duration) {
   auto t = Make(target, &target, duration);
-  SceneObject* o = &target;
-  t->get = [o] { return Vec4(o->Position(), 0.0f); };
-  t->set = [o](Vec4 v) { o->SetPosition(Vec3(v)); };
+  Vec3Access<&SceneObject::Position, &SceneObject::SetPosition>(*t, &target);
   t->end = Vec4(worldEnd, 0.0f);
   return Add(std::move(t));
 }
@@ -262,20 +277,9 @@ Tween TweenService::MoveX(SceneObject& target, float worldX, float duration) {
   return Add(std::move(t));
 }
 
-Tween TweenService::LocalMove(SceneObject& target, Vec3 localEnd, float duration) {
-  auto t = Make(target, &target, duration);
-  SceneObject* o = &target;
-  t->get = [o] { return Vec4(o->LocalPosition(), 0.0f); };
-  t->set = [o](Vec4 v) { o->SetLocalPosition(Vec3(v)); };
-  t->end = Vec4(localEnd, 0.0f);
-  return Add(std::move(t));
-}
-
 Tween TweenService::Scale(SceneObject& target, Vec3 localScaleEnd, float duration) {
   auto t = Make(target, &target, duration);
-  SceneObject* o = &target;
-  t->get = [o] { return Vec4(o->LocalScale(), 0.0f); };
-  t->set = [o](Vec4 v) { o->SetLocalScale(Vec3(v)); };
+  Vec3Access<&SceneObject::LocalScale, &SceneObject::SetLocalScale>(*t, &target);
   t->end = Vec4(localScaleEnd, 0.0f);
   return Add(std::move(t));
 }
@@ -297,10 +301,8 @@ Tween TweenService::Rotate(SceneObject& target, Vec3 eulerEnd, float duration, R
 
 Tween TweenService::PunchScale(SceneObject& target, Vec3 strength, float duration, int vibrato, float elasticity) {
   auto t = Make(target, &target, duration);
-  SceneObject* o = &target;
   t->kind = TweenKind::Punch;
-  t->get = [o] { return Vec4(o->LocalScale(), 0.0f); };
-  t->set = [o](Vec4 v) { o->SetLocalScale(Vec3(v)); };
+  Vec3Access<&SceneObject::LocalScale, &SceneObject::SetLocalScale>(*t, &target);
   t->end = Vec4(strength, 0.0f);
   if (t->duration > 0) {
     // Out by the strength, then back and forth, each swing smaller; the last segment returns to rest.
@@ -351,27 +353,26 @@ void AlphaAccess(TweenState& t, W* w) {
   t.get = [w] { return Vec4(w->Alpha(), 0.0f, 0.0f, 0.0f); };
   t.set = [w](Vec4 v) { w->Alpha(v.x); };
 }
+
+template <class W>
+std::shared_ptr<TweenState> MakeFade(W& target, float alphaEnd, float duration) {
+  auto t = Make(target, &target.Object(), duration);
+  AlphaAccess(*t, &target);
+  t->end = Vec4(alphaEnd, 0.0f, 0.0f, 0.0f);
+  return t;
+}
 }  // namespace
 
 Tween TweenService::Fade(Label& target, float alphaEnd, float duration) {
-  auto t = Make(target, &target.Object(), duration);
-  AlphaAccess(*t, &target);
-  t->end = Vec4(alphaEnd, 0.0f, 0.0f, 0.0f);
-  return Add(std::move(t));
+  return Add(MakeFade(target, alphaEnd, duration));
 }
 
 Tween TweenService::Fade(Image& target, float alphaEnd, float duration) {
-  auto t = Make(target, &target.Object(), duration);
-  AlphaAccess(*t, &target);
-  t->end = Vec4(alphaEnd, 0.0f, 0.0f, 0.0f);
-  return Add(std::move(t));
+  return Add(MakeFade(target, alphaEnd, duration));
 }
 
 Tween TweenService::Fade(CanvasGroup& target, float alphaEnd, float duration) {
-  auto t = Make(target, &target.Object(), duration);
-  AlphaAccess(*t, &target);
-  t->end = Vec4(alphaEnd, 0.0f, 0.0f, 0.0f);
-  return Add(std::move(t));
+  return Add(MakeFade(target, alphaEnd, duration));
 }
 
 Tween TweenService::Fill(Image& target, float fillEnd, float duration) {
@@ -380,19 +381,6 @@ Tween TweenService::Fill(Image& target, float fillEnd, float duration) {
   t->get = [i] { return Vec4(i->FillAmount(), 0.0f, 0.0f, 0.0f); };
   t->set = [i](Vec4 v) { i->FillAmount(v.x); };
   t->end = Vec4(fillEnd, 0.0f, 0.0f, 0.0f);
-  return Add(std::move(t));
-}
-
-Tween TweenService::To(Lifetime& target, std::function<float()> get, std::function<void(float)> set, float end,
-                       float duration) {
-  const SceneObject* object = dynamic_cast<const SceneObject*>(&target);
-  if (const auto* c = dynamic_cast<const Component*>(&target)) object = &c->Object();
-  auto t = Make(target, object, duration);
-  t->get = [g = std::move(get)] { return Vec4(g ? g() : 0.0f, 0.0f, 0.0f, 0.0f); };
-  t->set = [s = std::move(set)](Vec4 v) {
-    if (s) s(v.x);
-  };
-  t->end = Vec4(end, 0.0f, 0.0f, 0.0f);
   return Add(std::move(t));
 }
 
@@ -407,12 +395,7 @@ int TweenService::Kill(const Lifetime& target, bool complete) {
   for (const auto& t : matching) {
     if (!t->Active()) continue;  // a callback before it already ended it
     ++n;
-    if (complete) {
-      Finish(*t);
-      RunCallback(*t, "Tween.OnComplete", t->onComplete);
-    } else {
-      t->killed = true;
-    }
+    EndTween(*t, complete);
   }
   return n;
 }
@@ -427,12 +410,7 @@ int TweenService::KillAll(bool complete) {
       continue;
     }
     ++n;
-    if (complete) {
-      Finish(*t);
-      RunCallback(*t, "Tween.OnComplete", t->onComplete);
-    } else {
-      t->killed = true;
-    }
+    EndTween(*t, complete);
   }
   return n;
 }
@@ -486,8 +464,7 @@ void TweenService::Advance(Ticks scaled, Ticks real, std::int64_t frame) {
     }
     Startup(*t);
     if (t->duration <= 0) {
-      Finish(*t);
-      RunCallback(*t, "Tween.OnComplete", t->onComplete);
+      Complete(*t);
       continue;
     }
     t->elapsed += left;
@@ -497,8 +474,7 @@ void TweenService::Advance(Ticks scaled, Ticks real, std::int64_t frame) {
       if (whole >= remaining) {
         t->loopIndex = t->loops < 0 ? t->loopIndex : t->loops - 1;
         t->elapsed = t->duration;
-        Finish(*t);
-        RunCallback(*t, "Tween.OnComplete", t->onComplete);
+        Complete(*t);
         continue;
       }
       // Endless loops count modulo two so the index stays small (Yoyo only needs its parity).

@@ -67,7 +67,6 @@ class Tween {
 
   bool IsActive() const;    // still in the service (not finished, killed or dropped)
   bool IsComplete() const;  // ran to its end (or was completed by a kill)
-  float Elapsed() const;    // seconds moved in the current loop (0 during the delay)
   float Duration() const;
   explicit operator bool() const { return state_ != nullptr; }
 
@@ -83,7 +82,6 @@ class TweenService : public EngineService {
   // ---- transforms ----
   Tween Move(SceneObject& target, Vec3 worldEnd, float duration);
   Tween MoveX(SceneObject& target, float worldX, float duration);
-  Tween LocalMove(SceneObject& target, Vec3 localEnd, float duration);
   Tween Scale(SceneObject& target, Vec3 localScaleEnd, float duration);
   Tween Scale(SceneObject& target, float uniformEnd, float duration);
   // World rotation, by Euler degrees (z, then x, then y, as the level is authored).
@@ -99,10 +97,6 @@ class TweenService : public EngineService {
   Tween Fade(Image& target, float alphaEnd, float duration);
   Tween Fade(CanvasGroup& target, float alphaEnd, float duration);
   Tween Fill(Image& target, float fillEnd, float duration);
-
-  // ---- anything else: a float read and written through the functions, keyed by `target` ----
-  Tween To(Lifetime& target, std::function<float()> get, std::function<void(float)> set, float end,
-           float duration);
 
   // ---- control ----
   // The target's tweens (those made with it as target); returns how many were stopped.
