@@ -297,7 +297,6 @@ void PhysicsWorldImpl::ResetJoint(JointRec& rec) {
   if (rec.constraint) world->removeConstraint(rec.constraint.get());
   rec.constraint.reset();
   rec.own = rec.connected = nullptr;
-  rec.dirty = true;
 }
 
 void PhysicsWorldImpl::DropShape(BodyRec& rec) {

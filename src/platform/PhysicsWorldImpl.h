@@ -62,7 +62,6 @@ struct JointRec {
   std::unique_ptr<btTypedConstraint> constraint;
   BodyRec* own = nullptr;
   BodyRec* connected = nullptr;
-  bool dirty = true;
 };
 
 // One touching pair of a step.
