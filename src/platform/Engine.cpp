@@ -638,9 +638,9 @@ void Engine::RunFrame(Ticks realDelta) {
     impl.contacts.clear();
     services("PhysicsStep", [&](EngineService& s) { s.PhysicsStep(kFixedStep, impl.contacts); });
     D::DrainStarts(*this);
-    std::vector<ContactEvent> contacts;
-    contacts.swap(impl.contacts);
-    D::DispatchContacts(*this, contacts);
+    impl.delivering.swap(impl.contacts);
+    D::DispatchContacts(*this, impl.delivering);
+    impl.delivering.clear();
     time_.EndStep();
   }
   if (steps == kMaxStepsPerFrame) impl.accumulator %= kFixedStepTicks;

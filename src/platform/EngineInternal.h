@@ -65,6 +65,9 @@ struct Engine::Impl {
 
   Ticks accumulator = 0;
   std::vector<ContactEvent> contacts;
+  // The step's contacts while they are delivered (no handler reaches this list); kept between
+  // steps so neither list regrows.
+  std::vector<ContactEvent> delivering;
 };
 
 // The rules of the moments, in one place: what runs when, for components, objects and routines.
