@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/EngineInternal.h"
@@ -163,6 +164,21 @@ void ComponentDriver::Walk(Engine& e, const char* callback, std::uint8_t phase, 
     if (c->defaultPhases_ & phase) {
       entry.skip = c->defaultPhases_;
       list.stale = true;
+    }
+  }
+}
+
+template <class Fn>
+void ComponentDriver::EachService(Engine& e, const char* moment, bool countBusy, Fn&& call) {
+  const std::size_t n = e.services_.size();  // a service made now joins at its next moment
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineService& s = *e.services_[i];
+    std::optional<BusyCount> busy;
+    if (countBusy) busy.emplace(e.impl_->busy);
+    try {
+      call(s);
+    } catch (const std::exception& ex) {
+      e.RecordFailureNamed("", DemangledTypeName(typeid(s).name()), moment, ex.what());
     }
   }
 }
@@ -439,16 +455,7 @@ void ComponentDriver::SwapScene(Engine& e, int index) {
 
   std::vector<std::unique_ptr<SceneObject>> survivors;
   if (e.scene_) {
-    const std::size_t n = e.services_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      EngineService& service = *e.services_[i];
-      BusyCount busy(impl.busy);
-      try {
-        service.SceneUnloading(*e.scene_);
-      } catch (const std::exception& ex) {
-        e.RecordFailureNamed("", DemangledTypeName(typeid(service).name()), "SceneUnloading", ex.what());
-      }
-    }
+    EachService(e, "SceneUnloading", true, [&](EngineService& s) { s.SceneUnloading(*e.scene_); });
     Scene& old = *e.scene_;
     std::vector<SceneObject*> moving;
     auto collect = [&](auto& self, SceneObject* o) -> void {
@@ -612,20 +619,10 @@ void Engine::RunFrame(Ticks realDelta) {
 
   auto services = [&](const char* name, auto&& call) {
     D::DrainStarts(*this);
-    const std::size_t n = services_.size();  // a service made now joins at its next moment
-    for (std::size_t i = 0; i < n; ++i) {
-      EngineService& s = *services_[i];
-      BusyCount busy(impl.busy);
-      try {
-        call(s);
-      } catch (const std::exception& ex) {
-        RecordFailureNamed("", DemangledTypeName(typeid(s).name()), name, ex.what());
-      }
-    }
+    D::EachService(*this, name, true, call);
   };
 
   time_.BeginFrame(realDelta);
-  D::DrainStarts(*this);
   services("BeginFrame", [](EngineService& s) { s.BeginFrame(); });
 
   impl.accumulator += time_.ScaledDeltaTicks();
@@ -667,15 +664,7 @@ void Engine::RunFrame(Ticks realDelta) {
     load->done_ = true;
   }
 
-  const std::size_t n = services_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    EngineService& s = *services_[i];
-    try {
-      s.EndFrame();
-    } catch (const std::exception& ex) {
-      RecordFailureNamed("", DemangledTypeName(typeid(s).name()), "EndFrame", ex.what());
-    }
-  }
+  D::EachService(*this, "EndFrame", false, [](EngineService& s) { s.EndFrame(); });
   if (settings_->Dirty()) Guard(nullptr, nullptr, "Settings.Flush", [&] { settings_->Flush(); });
 }
 
