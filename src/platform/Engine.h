@@ -92,7 +92,6 @@ class Engine {
   void RunFrames(int count, Ticks realDelta = kHeadlessFrameTicks);
   void RunSeconds(double seconds, Ticks realDelta = kHeadlessFrameTicks);
   GameTime& Time() { return time_; }
-  bool InFrame() const { return inFrame_; }
 
   // ---- services ----
   template <class T>
