@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -183,22 +184,18 @@ void ComponentDriver::EachService(Engine& e, const char* moment, bool countBusy,
   }
 }
 
-namespace {
-const char* ContactCallbackName(ContactKind kind) {
-  switch (kind) {
-    case ContactKind::CollisionBegin: return "OnCollisionBegin";
-    case ContactKind::CollisionStay: return "OnCollisionStay";
-    case ContactKind::CollisionEnd: return "OnCollisionEnd";
-    case ContactKind::TriggerEnter: return "OnTriggerEnter";
-    case ContactKind::TriggerStay: return "OnTriggerStay";
-    case ContactKind::TriggerExit: return "OnTriggerExit";
-  }
-  return "OnContact";
-}
-}  // namespace
-
 void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& contacts) {
   Impl& impl = *e.impl_;
+  struct Handler {
+    const char* name;
+    void (Component::*on)(const Contact&);
+  };
+  static constexpr Handler kHandlers[] = {  // by ContactKind
+      {"OnCollisionBegin", &Component::OnCollisionBegin}, {"OnCollisionStay", &Component::OnCollisionStay},
+      {"OnCollisionEnd", &Component::OnCollisionEnd},     {"OnTriggerEnter", &Component::OnTriggerEnter},
+      {"OnTriggerStay", &Component::OnTriggerStay},       {"OnTriggerExit", &Component::OnTriggerExit},
+  };
+  static_assert(std::size(kHandlers) == static_cast<std::size_t>(ContactKind::TriggerExit) + 1);
   // Both objects must still be in play before every single delivery: a pair handled by one side
   // (an item counted, then destroyed) is not handled again by the other.
   auto live = [](const SceneObject* a, const SceneObject* b) {
@@ -209,6 +206,8 @@ void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& con
     SceneObject* a = ev.a.Get();
     SceneObject* b = ev.b.Get();
     if (!live(a, b)) continue;
+    const Handler& h = kHandlers[static_cast<std::size_t>(ev.kind)];
+    const std::uint8_t bit = Component::ContactBit(ev.kind);
     const bool aFirst = a->order_ <= b->order_;
     for (int side = 0; side < 2; ++side) {
       const bool handlerIsA = (side == 0) == aFirst;
@@ -216,24 +215,13 @@ void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& con
       SceneObject* other = handlerIsA ? b : a;
       const Contact contact{*other, ev.point, handlerIsA ? ev.normal : -ev.normal,
                             handlerIsA ? ev.relativeVelocity : -ev.relativeVelocity};
-      const char* name = ContactCallbackName(ev.kind);
-      const std::uint8_t bit = Component::ContactBit(ev.kind);
       const std::size_t n = handler->components_.size();
       for (std::size_t k = 0; k < n; ++k) {
         if (!live(a, b)) break;
         Component* c = handler->components_[k].get();
         if ((c->defaultContacts_ & bit) || !Callable(*c)) continue;
         BusyCount busy(impl.busy);
-        e.Guard(handler, c, name, [&] {
-          switch (ev.kind) {
-            case ContactKind::CollisionBegin: c->OnCollisionBegin(contact); break;
-            case ContactKind::CollisionStay: c->OnCollisionStay(contact); break;
-            case ContactKind::CollisionEnd: c->OnCollisionEnd(contact); break;
-            case ContactKind::TriggerEnter: c->OnTriggerEnter(contact); break;
-            case ContactKind::TriggerStay: c->OnTriggerStay(contact); break;
-            case ContactKind::TriggerExit: c->OnTriggerExit(contact); break;
-          }
-        });
+        e.Guard(handler, c, h.name, [&] { (c->*h.on)(contact); });
       }
     }
   }
