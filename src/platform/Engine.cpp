@@ -17,6 +17,7 @@ Engine* gCurrent = nullptr;
 
 bool ByOrder(const Component* a, const Component* b) { return a->CreationOrder() < b->CreationOrder(); }
 bool EntryByOrder(const CallableEntry& a, const CallableEntry& b) { return ByOrder(a.component, b.component); }
+bool ObjectByOrder(const SceneObject* a, const SceneObject* b) { return a->CreationOrder() < b->CreationOrder(); }
 
 int Depth(const SceneObject* o) {
   int d = 0;
@@ -452,18 +453,14 @@ void ComponentDriver::SwapScene(Engine& e, int index) {
     };
     for (SceneObject* o : old.objects_)
       if (!o->parent_ && o->survives_ && !o->destroyed_) collect(collect, o);
-    std::sort(moving.begin(), moving.end(), [](auto* x, auto* y) { return x->order_ < y->order_; });
+    std::sort(moving.begin(), moving.end(), ObjectByOrder);
     std::vector<std::unique_ptr<SceneObject>> rest;
     for (auto& o : old.owned_)
-      (std::binary_search(moving.begin(), moving.end(), o.get(),
-                          [](auto* x, auto* y) { return x->order_ < y->order_; })
-           ? survivors
-           : rest)
+      (std::binary_search(moving.begin(), moving.end(), o.get(), ObjectByOrder) ? survivors : rest)
           .push_back(std::move(o));
     old.owned_ = std::move(rest);
     std::erase_if(old.objects_, [&](SceneObject* o) {
-      return std::binary_search(moving.begin(), moving.end(), o,
-                                [](auto* x, auto* y) { return x->order_ < y->order_; });
+      return std::binary_search(moving.begin(), moving.end(), o, ObjectByOrder);
     });
     e.scene_.reset();  // no moments: the old scene's objects, routines and Refs end here
   }
@@ -559,20 +556,20 @@ void Engine::RegisterScene(int index, SceneBuilder build) { impl_->builders[inde
 void Engine::BootScene(int index) {
   if (inFrame_ || impl_->busy > 0) throw std::logic_error("BootScene inside a frame");
   if (!impl_->builders.count(index)) throw OutOfRange("scene index");
-  if (impl_->pendingAsync) {
-    impl_->pendingAsync->discarded_ = true;
-    impl_->pendingAsync.reset();
-  }
+  DiscardPendingAsync();
   impl_->pendingImmediate.reset();
   ComponentDriver::SwapScene(*this, index);
 }
 
+void Engine::DiscardPendingAsync() {
+  if (!impl_->pendingAsync) return;
+  impl_->pendingAsync->discarded_ = true;
+  impl_->pendingAsync.reset();
+}
+
 void Engine::LoadScene(int index) {
   if (!impl_->builders.count(index)) throw OutOfRange("scene index");
-  if (impl_->pendingAsync) {
-    impl_->pendingAsync->discarded_ = true;
-    impl_->pendingAsync.reset();
-  }
+  DiscardPendingAsync();
   if (!inFrame_ && impl_->busy == 0) {
     impl_->pendingImmediate.reset();
     ComponentDriver::SwapScene(*this, index);
