@@ -368,10 +368,9 @@ void ComponentDriver::CompactRoutines(Engine& e) {
 
 void ComponentDriver::Unlink(Engine& e, const std::vector<SceneObject*>& objects) {
   Impl& impl = *e.impl_;
-  // By index: a routine's locals' destructors may add components or start routines.
-  for (SceneObject* o : objects)
-    for (std::size_t i = 0; i < o->components_.size(); ++i)
-      if (o->components_[i]->routineCount_ > 0) StopRoutinesOf(e, *o->components_[i]);
+  // A component added meanwhile (by a routine's locals' destructors) has no routine: a freeing
+  // object is not active in the scene, so none can start on it.
+  ObjectsLeft(e, objects);
   auto freeing = [](Component* c) {
     if (!c->object_->freeing_) return false;
     c->listed_ = false;
