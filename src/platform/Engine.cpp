@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/EngineInternal.h"
@@ -15,6 +17,7 @@ Engine* gCurrent = nullptr;
 
 bool ByOrder(const Component* a, const Component* b) { return a->CreationOrder() < b->CreationOrder(); }
 bool EntryByOrder(const CallableEntry& a, const CallableEntry& b) { return ByOrder(a.component, b.component); }
+bool ObjectByOrder(const SceneObject* a, const SceneObject* b) { return a->CreationOrder() < b->CreationOrder(); }
 
 int Depth(const SceneObject* o) {
   int d = 0;
@@ -167,22 +170,33 @@ void ComponentDriver::Walk(Engine& e, const char* callback, std::uint8_t phase, 
   }
 }
 
-namespace {
-const char* ContactCallbackName(ContactKind kind) {
-  switch (kind) {
-    case ContactKind::CollisionBegin: return "OnCollisionBegin";
-    case ContactKind::CollisionStay: return "OnCollisionStay";
-    case ContactKind::CollisionEnd: return "OnCollisionEnd";
-    case ContactKind::TriggerEnter: return "OnTriggerEnter";
-    case ContactKind::TriggerStay: return "OnTriggerStay";
-    case ContactKind::TriggerExit: return "OnTriggerExit";
+template <class Fn>
+void ComponentDriver::EachService(Engine& e, const char* moment, bool countBusy, Fn&& call) {
+  const std::size_t n = e.services_.size();  // a service made now joins at its next moment
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineService& s = *e.services_[i];
+    std::optional<BusyCount> busy;
+    if (countBusy) busy.emplace(e.impl_->busy);
+    try {
+      call(s);
+    } catch (const std::exception& ex) {
+      e.RecordFailureNamed("", DemangledTypeName(typeid(s).name()), moment, ex.what());
+    }
   }
-  return "OnContact";
 }
-}  // namespace
 
 void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& contacts) {
   Impl& impl = *e.impl_;
+  struct Handler {
+    const char* name;
+    void (Component::*on)(const Contact&);
+  };
+  static constexpr Handler kHandlers[] = {  // by ContactKind
+      {"OnCollisionBegin", &Component::OnCollisionBegin}, {"OnCollisionStay", &Component::OnCollisionStay},
+      {"OnCollisionEnd", &Component::OnCollisionEnd},     {"OnTriggerEnter", &Component::OnTriggerEnter},
+      {"OnTriggerStay", &Component::OnTriggerStay},       {"OnTriggerExit", &Component::OnTriggerExit},
+  };
+  static_assert(std::size(kHandlers) == static_cast<std::size_t>(ContactKind::TriggerExit) + 1);
   // Both objects must still be in play before every single delivery: a pair handled by one side
   // (an item counted, then destroyed) is not handled again by the other.
   auto live = [](const SceneObject* a, const SceneObject* b) {
@@ -193,6 +207,8 @@ void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& con
     SceneObject* a = ev.a.Get();
     SceneObject* b = ev.b.Get();
     if (!live(a, b)) continue;
+    const Handler& h = kHandlers[static_cast<std::size_t>(ev.kind)];
+    const std::uint8_t bit = Component::ContactBit(ev.kind);
     const bool aFirst = a->order_ <= b->order_;
     for (int side = 0; side < 2; ++side) {
       const bool handlerIsA = (side == 0) == aFirst;
@@ -200,24 +216,13 @@ void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& con
       SceneObject* other = handlerIsA ? b : a;
       const Contact contact{*other, ev.point, handlerIsA ? ev.normal : -ev.normal,
                             handlerIsA ? ev.relativeVelocity : -ev.relativeVelocity};
-      const char* name = ContactCallbackName(ev.kind);
-      const std::uint8_t bit = Component::ContactBit(ev.kind);
       const std::size_t n = handler->components_.size();
       for (std::size_t k = 0; k < n; ++k) {
         if (!live(a, b)) break;
         Component* c = handler->components_[k].get();
         if ((c->defaultContacts_ & bit) || !Callable(*c)) continue;
         BusyCount busy(impl.busy);
-        e.Guard(handler, c, name, [&] {
-          switch (ev.kind) {
-            case ContactKind::CollisionBegin: c->OnCollisionBegin(contact); break;
-            case ContactKind::CollisionStay: c->OnCollisionStay(contact); break;
-            case ContactKind::CollisionEnd: c->OnCollisionEnd(contact); break;
-            case ContactKind::TriggerEnter: c->OnTriggerEnter(contact); break;
-            case ContactKind::TriggerStay: c->OnTriggerStay(contact); break;
-            case ContactKind::TriggerExit: c->OnTriggerExit(contact); break;
-          }
-        });
+        e.Guard(handler, c, h.name, [&] { (c->*h.on)(contact); });
       }
     }
   }
@@ -363,10 +368,9 @@ void ComponentDriver::CompactRoutines(Engine& e) {
 
 void ComponentDriver::Unlink(Engine& e, const std::vector<SceneObject*>& objects) {
   Impl& impl = *e.impl_;
-  // By index: a routine's locals' destructors may add components or start routines.
-  for (SceneObject* o : objects)
-    for (std::size_t i = 0; i < o->components_.size(); ++i)
-      if (o->components_[i]->routineCount_ > 0) StopRoutinesOf(e, *o->components_[i]);
+  // A component added meanwhile (by a routine's locals' destructors) has no routine: a freeing
+  // object is not active in the scene, so none can start on it.
+  ObjectsLeft(e, objects);
   auto freeing = [](Component* c) {
     if (!c->object_->freeing_) return false;
     c->listed_ = false;
@@ -439,16 +443,7 @@ void ComponentDriver::SwapScene(Engine& e, int index) {
 
   std::vector<std::unique_ptr<SceneObject>> survivors;
   if (e.scene_) {
-    const std::size_t n = e.services_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      EngineService& service = *e.services_[i];
-      BusyCount busy(impl.busy);
-      try {
-        service.SceneUnloading(*e.scene_);
-      } catch (const std::exception& ex) {
-        e.RecordFailureNamed("", DemangledTypeName(typeid(service).name()), "SceneUnloading", ex.what());
-      }
-    }
+    EachService(e, "SceneUnloading", true, [&](EngineService& s) { s.SceneUnloading(*e.scene_); });
     Scene& old = *e.scene_;
     std::vector<SceneObject*> moving;
     auto collect = [&](auto& self, SceneObject* o) -> void {
@@ -457,18 +452,14 @@ void ComponentDriver::SwapScene(Engine& e, int index) {
     };
     for (SceneObject* o : old.objects_)
       if (!o->parent_ && o->survives_ && !o->destroyed_) collect(collect, o);
-    std::sort(moving.begin(), moving.end(), [](auto* x, auto* y) { return x->order_ < y->order_; });
+    std::sort(moving.begin(), moving.end(), ObjectByOrder);
     std::vector<std::unique_ptr<SceneObject>> rest;
     for (auto& o : old.owned_)
-      (std::binary_search(moving.begin(), moving.end(), o.get(),
-                          [](auto* x, auto* y) { return x->order_ < y->order_; })
-           ? survivors
-           : rest)
+      (std::binary_search(moving.begin(), moving.end(), o.get(), ObjectByOrder) ? survivors : rest)
           .push_back(std::move(o));
     old.owned_ = std::move(rest);
     std::erase_if(old.objects_, [&](SceneObject* o) {
-      return std::binary_search(moving.begin(), moving.end(), o,
-                                [](auto* x, auto* y) { return x->order_ < y->order_; });
+      return std::binary_search(moving.begin(), moving.end(), o, ObjectByOrder);
     });
     e.scene_.reset();  // no moments: the old scene's objects, routines and Refs end here
   }
@@ -564,20 +555,20 @@ void Engine::RegisterScene(int index, SceneBuilder build) { impl_->builders[inde
 void Engine::BootScene(int index) {
   if (inFrame_ || impl_->busy > 0) throw std::logic_error("BootScene inside a frame");
   if (!impl_->builders.count(index)) throw OutOfRange("scene index");
-  if (impl_->pendingAsync) {
-    impl_->pendingAsync->discarded_ = true;
-    impl_->pendingAsync.reset();
-  }
+  DiscardPendingAsync();
   impl_->pendingImmediate.reset();
   ComponentDriver::SwapScene(*this, index);
 }
 
+void Engine::DiscardPendingAsync() {
+  if (!impl_->pendingAsync) return;
+  impl_->pendingAsync->discarded_ = true;
+  impl_->pendingAsync.reset();
+}
+
 void Engine::LoadScene(int index) {
   if (!impl_->builders.count(index)) throw OutOfRange("scene index");
-  if (impl_->pendingAsync) {
-    impl_->pendingAsync->discarded_ = true;
-    impl_->pendingAsync.reset();
-  }
+  DiscardPendingAsync();
   if (!inFrame_ && impl_->busy == 0) {
     impl_->pendingImmediate.reset();
     ComponentDriver::SwapScene(*this, index);
@@ -612,20 +603,10 @@ void Engine::RunFrame(Ticks realDelta) {
 
   auto services = [&](const char* name, auto&& call) {
     D::DrainStarts(*this);
-    const std::size_t n = services_.size();  // a service made now joins at its next moment
-    for (std::size_t i = 0; i < n; ++i) {
-      EngineService& s = *services_[i];
-      BusyCount busy(impl.busy);
-      try {
-        call(s);
-      } catch (const std::exception& ex) {
-        RecordFailureNamed("", DemangledTypeName(typeid(s).name()), name, ex.what());
-      }
-    }
+    D::EachService(*this, name, true, call);
   };
 
   time_.BeginFrame(realDelta);
-  D::DrainStarts(*this);
   services("BeginFrame", [](EngineService& s) { s.BeginFrame(); });
 
   impl.accumulator += time_.ScaledDeltaTicks();
@@ -638,9 +619,9 @@ void Engine::RunFrame(Ticks realDelta) {
     impl.contacts.clear();
     services("PhysicsStep", [&](EngineService& s) { s.PhysicsStep(kFixedStep, impl.contacts); });
     D::DrainStarts(*this);
-    std::vector<ContactEvent> contacts;
-    contacts.swap(impl.contacts);
-    D::DispatchContacts(*this, contacts);
+    impl.delivering.swap(impl.contacts);
+    D::DispatchContacts(*this, impl.delivering);
+    impl.delivering.clear();
     time_.EndStep();
   }
   if (steps == kMaxStepsPerFrame) impl.accumulator %= kFixedStepTicks;
@@ -667,15 +648,7 @@ void Engine::RunFrame(Ticks realDelta) {
     load->done_ = true;
   }
 
-  const std::size_t n = services_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    EngineService& s = *services_[i];
-    try {
-      s.EndFrame();
-    } catch (const std::exception& ex) {
-      RecordFailureNamed("", DemangledTypeName(typeid(s).name()), "EndFrame", ex.what());
-    }
-  }
+  D::EachService(*this, "EndFrame", false, [](EngineService& s) { s.EndFrame(); });
   if (settings_->Dirty()) Guard(nullptr, nullptr, "Settings.Flush", [&] { settings_->Flush(); });
 }
 

@@ -92,13 +92,11 @@ class Engine {
   void RunFrames(int count, Ticks realDelta = kHeadlessFrameTicks);
   void RunSeconds(double seconds, Ticks realDelta = kHeadlessFrameTicks);
   GameTime& Time() { return time_; }
-  bool InFrame() const { return inFrame_; }
 
   // ---- services ----
   template <class T>
   T& Service() {
-    auto it = serviceIndex_.find(typeid(T));
-    if (it != serviceIndex_.end()) return *static_cast<T*>(services_[it->second].get());
+    if (T* s = FindService<T>()) return *s;
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     serviceIndex_.emplace(typeid(T), services_.size());
@@ -149,6 +147,7 @@ class Engine {
   friend class ComponentDriver;
   friend struct Routine::promise_type;
   struct Impl;
+  void DiscardPendingAsync();  // marks a pending background load discarded and drops it
   std::unique_ptr<Impl> impl_;  // scheduler, component lists, pending starts, loads
 
   std::unique_ptr<Scene> scene_;

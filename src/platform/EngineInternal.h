@@ -65,6 +65,9 @@ struct Engine::Impl {
 
   Ticks accumulator = 0;
   std::vector<ContactEvent> contacts;
+  // The step's contacts while they are delivered (no handler reaches this list); kept between
+  // steps so neither list regrows.
+  std::vector<ContactEvent> delivering;
 };
 
 // The rules of the moments, in one place: what runs when, for components, objects and routines.
@@ -91,6 +94,10 @@ class ComponentDriver {
   template <class Fn>
   static void Walk(Engine& e, const char* callback, std::uint8_t phase, Fn&& call);
   static void DispatchContacts(Engine& e, std::vector<ContactEvent>& contacts);
+  // Calls every service present when it begins, each at its own failure boundary; countBusy holds
+  // off immediate loads while each runs.
+  template <class Fn>
+  static void EachService(Engine& e, const char* moment, bool countBusy, Fn&& call);
 
   static RoutineId StartRoutine(Engine& e, Component& starter, Routine routine);
   static void StopRoutine(Engine& e, Component& c, RoutineId id);

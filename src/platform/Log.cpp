@@ -7,10 +7,8 @@
 namespace heist {
 
 void LogSink::Write(std::string line) {
-  if (echo_) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-  }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
   lines_.push_back(std::move(line));
 }
 

@@ -13,11 +13,9 @@ class LogSink {
   void Write(std::string line);
   const std::vector<std::string>& Lines() const { return lines_; }
   void Clear() { lines_.clear(); }
-  void EchoToStderr(bool on) { echo_ = on; }
 
  private:
   std::vector<std::string> lines_;
-  bool echo_ = true;
 };
 
 namespace Log {

@@ -16,10 +16,6 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-bool FitsInt(int v, int min, int max) { return max <= min ? v == min : (v >= min && v < max); }
-bool FitsFloat(float v, float min, float max) {
-  return v >= std::min(min, max) && v <= std::max(min, max);
-}
 }  // namespace
 
 std::string Guid::ToString() const {
@@ -75,40 +71,6 @@ std::uint64_t SeededRandom::NextU64() {
   s_[2] ^= t;
   s_[3] = Rotl(s_[3], 45);
   return result;
-}
-
-ScriptedRandom& ScriptedRandom::Push(int value) {
-  queue_.emplace_back(value);
-  return *this;
-}
-
-ScriptedRandom& ScriptedRandom::Push(float value) {
-  queue_.emplace_back(value);
-  return *this;
-}
-
-int ScriptedRandom::Range(int min, int max) {
-  if (!queue_.empty()) {
-    if (const int* v = std::get_if<int>(&queue_.front()); v && FitsInt(*v, min, max)) {
-      const int out = *v;
-      queue_.pop_front();
-      ++intDraws_;
-      return out;
-    }
-  }
-  return fallback_.Range(min, max);
-}
-
-float ScriptedRandom::Range(float min, float max) {
-  if (!queue_.empty()) {
-    if (const float* v = std::get_if<float>(&queue_.front()); v && FitsFloat(*v, min, max)) {
-      const float out = *v;
-      queue_.pop_front();
-      ++floatDraws_;
-      return out;
-    }
-  }
-  return fallback_.Range(min, max);
 }
 
 namespace Random {

@@ -3,9 +3,7 @@
 // over [min, max), floats over [min, max]. Gameplay and presentation draw from separate streams,
 // each round's seeded from the run seed and the round number, so a round replays alone.
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <variant>
 
 namespace heist {
 
@@ -38,29 +36,6 @@ class SeededRandom final : public RandomStream {
 
  private:
   std::uint64_t s_[4]{};
-};
-
-// A test double that answers Range calls from a queue of injected draws. The draw at the front
-// answers a call of its kind (int or float) whose range holds it; any other call falls back to the
-// wrapped seeded stream and leaves the queue as it is, so a test injects only the draws it cares
-// about. NewGuid and NextU64 always come from the fallback.
-class ScriptedRandom final : public RandomStream {
- public:
-  explicit ScriptedRandom(std::uint64_t fallbackSeed = 1) : fallback_(fallbackSeed) {}
-  ScriptedRandom& Push(int value);
-  ScriptedRandom& Push(float value);
-  int Range(int min, int max) override;
-  float Range(float min, float max) override;
-  std::uint64_t NextU64() override { return fallback_.NextU64(); }
-  void Reseed(std::uint64_t seed) override { fallback_.Seed(seed); }
-  std::size_t Pending() const { return queue_.size(); }
-  int IntDraws() const { return intDraws_; }      // int Range calls answered from the queue
-  int FloatDraws() const { return floatDraws_; }  // float Range calls answered from the queue
-
- private:
-  std::deque<std::variant<int, float>> queue_;
-  SeededRandom fallback_;
-  int intDraws_ = 0, floatDraws_ = 0;
 };
 
 enum class RandomKind { Gameplay, Presentation };

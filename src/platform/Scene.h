@@ -79,7 +79,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (SceneObject* o : objects_) {
     if (o->IsDestroyed() || (!includeInactive && !o->ActiveInScene())) continue;
-    for (T* t : o->GetComponents<T>()) out.push_back(t);
+    o->AppendComponents(out);
   }
   return out;
 }

@@ -99,6 +99,9 @@ class SceneObject : public Lifetime {
   SceneObject(Scene& scene, std::string name, std::uint64_t order);
   void AttachComponent(std::unique_ptr<Component> component);  // runs moments if due
   void RefreshActiveInScene(bool runMoments);
+  // The lookups' walks, appending to one list instead of building one per object.
+  template <class T> void AppendComponents(std::vector<T*>& out) const;
+  template <class T> void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
   // The world matrix and rotation, kept until this object or an ancestor moves.
   struct WorldCache {
     Mat4 matrix{1.0f};
@@ -147,10 +150,22 @@ T* SceneObject::GetComponent() const {
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponents() const {
-  std::vector<T*> out;
+void SceneObject::AppendComponents(std::vector<T*>& out) const {
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+void SceneObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (destroyed_ || (!includeInactive && !activeInScene_)) return;
+  AppendComponents(out);
+  for (SceneObject* child : children_) child->AppendComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+  std::vector<T*> out;
+  AppendComponents(out);
   return out;
 }
 
@@ -166,10 +181,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (destroyed_ || (!includeInactive && !activeInScene_)) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (SceneObject* child : children_)
-    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  AppendComponentsInChildren(out, includeInactive);
   return out;
 }
 

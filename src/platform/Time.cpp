@@ -16,7 +16,7 @@ void GameTime::SetTimeScale(float scale) {
   timeScale_ = (scale > 0.0f && std::isfinite(scale)) ? scale : 0.0f;
 }
 
-double GameTime::TimeSinceStart() const { return TicksToSeconds(inStep_ ? stepNow_ : scaledNow_); }
+double GameTime::TimeSinceStart() const { return TicksToSeconds(inStep_ ? step_ * kFixedStepTicks : scaledNow_); }
 
 double GameTime::RealtimeSinceStartup() const { return TicksToSeconds(realNow_); }
 

@@ -23,6 +23,7 @@ inline constexpr Ticks SecondsToTicks(double seconds) {
   const double ticks = seconds * static_cast<double>(kTicksPerSecond) + 0.5;
   return ticks >= static_cast<double>(kMaxWaitTicks) ? kMaxWaitTicks : static_cast<Ticks>(ticks);
 }
+static_assert(SecondsToTicks(kFixedStep) == kFixedStepTicks);
 inline constexpr double TicksToSeconds(Ticks t) { return static_cast<double>(t) / kTicksPerSecond; }
 
 struct LocalDateTime {
@@ -49,11 +50,8 @@ class GameTime {
 
   // Engine side.
   void BeginFrame(Ticks realDelta);        // advances the real and scaled clocks by one frame
-  void CountStep() { ++step_; }
-  void BeginStep() { ++step_; stepNow_ += kFixedStepTicks; inStep_ = true; }
+  void BeginStep() { ++step_; inStep_ = true; }
   void EndStep() { inStep_ = false; }
-  bool InStep() const { return inStep_; }
-  Ticks StepNow() const { return stepNow_; }  // fixed steps run so far times the step
   void UseWallClockForDates(bool on) { wallClockDates_ = on; }
   Ticks ScaledDeltaTicks() const { return scaledDelta_; }
   Ticks RealDeltaTicks() const { return realDelta_; }
@@ -63,7 +61,6 @@ class GameTime {
   double scaledRemainder_ = 0;  // sub-tick carry under a fractional time scale
   float timeScale_ = 1.0f;
   std::int64_t frame_ = 0, step_ = 0;
-  Ticks stepNow_ = 0;
   bool inStep_ = false;
   bool wallClockDates_ = false;
 };

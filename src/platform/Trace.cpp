@@ -38,7 +38,6 @@ void TraceSink::OpenFile(const std::string& path) {
 
 void TraceSink::Close() {
   if (file_) file_->flush();
-  if (out_ == file_.get()) out_ = nullptr;
   file_.reset();
   capture_ = nullptr;
   out_ = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/PhysicsBody.h"
 #include "platform/Random.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptedRandom.h"
 #include "world/LevelManager.h"
 #include "world/LevelPart.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RoundFixture.h"
+#include "support/ScriptedRandom.h"
 
 namespace heist::test {
 namespace {

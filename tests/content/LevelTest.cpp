@@ -28,6 +28,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "support/ScriptedRandom.h"
 #include "world/Collectable.h"
 #include "world/ColorManager.h"
 #include "world/HubRandomizer.h"

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "support/RoundFixture.h"
+#include "support/ScriptedRandom.h"
 
 namespace heist::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "support/EngineFixture.h"
+#include "support/ScriptedRandom.h"
 
 namespace heist {
 namespace {

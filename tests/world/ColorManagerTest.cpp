@@ -6,6 +6,7 @@
 
 #include "platform/MeshRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptedRandom.h"
 #include "world/ColorManager.h"
 
 namespace heist::test {

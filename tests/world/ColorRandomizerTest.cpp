@@ -5,6 +5,7 @@
 
 #include "platform/MeshRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptedRandom.h"
 #include "world/ShirtRandomColor.h"
 #include "world/ShoeBoxColorRandom.h"
 
