@@ -24,28 +24,8 @@ class ScriptedRandom final : public RandomStream {
     queue_.emplace_back(value);
     return *this;
   }
-  int Range(int min, int max) override {
-    if (!queue_.empty()) {
-      if (const int* v = std::get_if<int>(&queue_.front()); v && Fits(*v, min, max)) {
-        const int out = *v;
-        queue_.pop_front();
-        ++intDraws_;
-        return out;
-      }
-    }
-    return fallback_.Range(min, max);
-  }
-  float Range(float min, float max) override {
-    if (!queue_.empty()) {
-      if (const float* v = std::get_if<float>(&queue_.front()); v && Fits(*v, min, max)) {
-        const float out = *v;
-        queue_.pop_front();
-        ++floatDraws_;
-        return out;
-      }
-    }
-    return fallback_.Range(min, max);
-  }
+  int Range(int min, int max) override { return Draw(min, max, intDraws_); }
+  float Range(float min, float max) override { return Draw(min, max, floatDraws_); }
   std::uint64_t NextU64() override { return fallback_.NextU64(); }
   void Reseed(std::uint64_t seed) override { fallback_.Seed(seed); }
   std::size_t Pending() const { return queue_.size(); }
@@ -55,6 +35,18 @@ class ScriptedRandom final : public RandomStream {
  private:
   static bool Fits(int v, int min, int max) { return max <= min ? v == min : (v >= min && v < max); }
   static bool Fits(float v, float min, float max) { return v >= std::min(min, max) && v <= std::max(min, max); }
+  template <class T>
+  T Draw(T min, T max, int& answered) {
+    if (!queue_.empty()) {
+      if (const T* v = std::get_if<T>(&queue_.front()); v && Fits(*v, min, max)) {
+        const T out = *v;
+        queue_.pop_front();
+        ++answered;
+        return out;
+      }
+    }
+    return fallback_.Range(min, max);
+  }
 
   std::deque<std::variant<int, float>> queue_;
   SeededRandom fallback_;
