@@ -21,6 +21,14 @@ void TraceSink::Emit(std::string_view event, const nlohmann::ordered_json& field
   } else if (!fields.is_null()) {
     line["value"] = fields;
   }
+  if (!observers_.empty() && !notifying_) {
+    notifying_ = true;
+    // Copied: an observer may add or remove observers while it runs.
+    const std::vector<Watcher> watchers = observers_;
+    for (const Watcher& w : watchers) w.observer(event, line);
+    notifying_ = false;
+  }
+  if (!out_ && !capture_) return;
   std::string text = line.dump();
   if (out_) {
     *out_ << text << '\n';
@@ -41,6 +49,16 @@ void TraceSink::Close() {
   file_.reset();
   capture_ = nullptr;
   out_ = nullptr;
+}
+
+std::uint64_t TraceSink::Observe(Observer observer) {
+  const std::uint64_t id = nextObserver_++;
+  observers_.push_back({id, std::move(observer)});
+  return id;
+}
+
+void TraceSink::StopObserving(std::uint64_t id) {
+  std::erase_if(observers_, [id](const Watcher& w) { return w.id == id; });
 }
 
 namespace Trace {

@@ -3,11 +3,19 @@
 // and free when off: callers test On() before building anything.
 //
 //   if (Trace::On()) Trace::Emit("score", {{"who", name}, {"from", a}, {"to", b}, {"cause", "item"}});
+//
+// It is also the game's hook for presentation: sounds, effects and markers observe the lines the
+// game already emits (score changes and their causes, fights, stuns, the crown) instead of the
+// game calling them. An observer runs inside Emit, at the moment of the decision; it must not
+// emit itself (a nested Emit is not observed) and must draw any randomness from the
+// presentation stream, so that what the game decides never depends on who is watching.
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +25,10 @@ class GameTime;
 
 class TraceSink {
  public:
-  bool On() const { return out_ != nullptr || capture_ != nullptr; }
+  // Gets the whole line (t, frame, step, event and the fields) as it would be written.
+  using Observer = std::function<void(std::string_view event, const nlohmann::ordered_json& line)>;
+
+  bool On() const { return out_ != nullptr || capture_ != nullptr || !observers_.empty(); }
   // Every line starts with t (simulated seconds since the run began), frame, step and event.
   void Emit(std::string_view event, const nlohmann::ordered_json& fields);
   void OpenFile(const std::string& path);           // throws std::runtime_error if it cannot
@@ -26,11 +37,23 @@ class TraceSink {
   void Close();
   void SetClock(const GameTime* time) { time_ = time; }
 
+  // Observers are called in the order they were added. Close() leaves them in place.
+  std::uint64_t Observe(Observer observer);
+  void StopObserving(std::uint64_t id);
+
  private:
+  struct Watcher {
+    std::uint64_t id;
+    Observer observer;
+  };
+
   std::unique_ptr<std::ostream> file_;
   std::ostream* out_ = nullptr;
   std::vector<std::string>* capture_ = nullptr;
   const GameTime* time_ = nullptr;
+  std::vector<Watcher> observers_;
+  std::uint64_t nextObserver_ = 1;
+  bool notifying_ = false;  // an observer is running: its own emits are not observed
 };
 
 namespace Trace {

@@ -41,5 +41,24 @@ TEST_F(TraceLines, AStreamGetsOneLinePerEventAndAnUnopenableFileThrows) {
   EXPECT_THROW(engine->TraceOut().OpenFile("/nonexistent-dir/trace.jsonl"), std::runtime_error);
 }
 
+TEST_F(TraceLines, ObserversSeeWholeLinesInOrderWithoutAFileAndTheirOwnEmitsAreNotObserved) {
+  std::vector<std::string> seen;
+  const auto first = engine->TraceOut().Observe([&](std::string_view event, const nlohmann::ordered_json& line) {
+    seen.push_back("1:" + std::string(event) + ":" + line.dump());
+    Trace::Emit("echo", {});  // nested: not observed again
+  });
+  engine->TraceOut().Observe([&](std::string_view event, const nlohmann::ordered_json&) {
+    seen.push_back("2:" + std::string(event));
+  });
+  EXPECT_TRUE(Trace::On());
+  Trace::Emit("score", {{"who", "Bot"}});
+  engine->TraceOut().StopObserving(first);
+  Trace::Emit("stun", {});
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      R"(1:score:{"t":0.0,"frame":0,"step":0,"event":"score","who":"Bot"})", "2:score", "2:stun"}));
+  engine->TraceOut().Close();
+  EXPECT_TRUE(Trace::On());  // the observer stays
+}
+
 }  // namespace
 }  // namespace heist::test
