@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/TweenService.h"
+#include "platform/Trace.h"
 #include "ui/InGameScreen.h"
 #include "ui/ProgressBar.h"
 #include "ui/TapToStart.h"
@@ -50,6 +51,7 @@ void UIManager::OnGameEnd() { _inGameScreen->Object().SetActive(false); }
 
 void UIManager::OnWin() {
   _roundEnded = true;
+  if (Trace::On()) Trace::Emit("screen", {{"name", "win"}});
   GM_->WinMetricTrigger();
   WinScreen& screen = _shouldShowWinLooseReward() ? *_adsWinScreen : *_winScreen;
   screen.Object().SetActive(true);
@@ -59,6 +61,7 @@ void UIManager::OnWin() {
 
 void UIManager::OnLose() {
   _roundEnded = true;
+  if (Trace::On()) Trace::Emit("screen", {{"name", "lose"}});
   _inGameScreen->Object().SetActive(false);
   GM_->LooseMetricTrigger();
   SceneObject& screen = _shouldShowWinLooseReward() ? *_adsLoseScreen : *_loseScreen;

@@ -4,6 +4,7 @@
 #include "platform/PhysicsBody.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "platform/Trace.h"
 #include "world/Containers.h"
 #include "world/LevelPart.h"
 
@@ -35,6 +36,7 @@ void CollectablesKeeper::OnCollisionBegin(const Contact& contact) {
 }
 
 void CollectablesKeeper::Break() {
+  if (Trace::On() && !collectablesRb.empty()) TraceBreak(Object(), "container");
   if (KeeperRb) KeeperRb->IsKinematic(false);
   const bool mayo = Object().CompareTag("Mayo");
   const bool snaks = Object().CompareTag("Snaks");

@@ -6,6 +6,8 @@
 #include "platform/Handle.h"
 #include "platform/Layers.h"
 #include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
+#include "platform/Trace.h"
 
 namespace heist {
 
@@ -21,6 +23,12 @@ inline void PaintTopAndBottom(const std::vector<Ref<MeshRenderer>>& rends, Color
     r.MaterialAt(0).SetColor(top);
     r.MaterialAt(1).SetColor(bottom);
   }
+}
+
+// What breaking looks and sounds like is presentation's: it hears of it through the trace.
+inline void TraceBreak(const SceneObject& what, const char* kind) {
+  const Vec3 at = what.Position();
+  Trace::Emit("break", {{"what", what.Name()}, {"kind", kind}, {"at", {at.x, at.y, at.z}}});
 }
 
 }  // namespace heist

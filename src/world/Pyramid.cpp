@@ -4,6 +4,7 @@
 #include "platform/PhysicsBody.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "platform/Trace.h"
 #include "world/Containers.h"
 #include "world/LevelPart.h"
 
@@ -28,6 +29,7 @@ void Pyramid::OnTriggerEnter(const Contact& contact) {
 }
 
 void Pyramid::Break() {
+  if (Trace::On() && !collectablesRb.empty()) TraceBreak(Object(), "container");
   const Vec3 sideways[] = {kForward, -kForward, Vec3(1.0f, 0.0f, 0.0f)};
   for (const Ref<PhysicsBody>& ref : collectablesRb) {
     PhysicsBody& body = ref.Checked();

@@ -2,6 +2,7 @@
 
 #include "platform/PhysicsBody.h"
 #include "platform/SceneObject.h"
+#include "platform/Trace.h"
 #include "world/Containers.h"
 #include "world/LevelPart.h"
 
@@ -20,6 +21,7 @@ void ShirtKeeper::OnCollisionBegin(const Contact& contact) {
 }
 
 void ShirtKeeper::Break() {
+  if (Trace::On() && !collectablesRb.empty()) TraceBreak(Object(), "container");
   if (KeeperRb) KeeperRb->IsKinematic(false);
   for (const Ref<PhysicsBody>& ref : collectablesRb) {
     PhysicsBody& body = ref.Checked();
