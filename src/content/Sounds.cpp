@@ -1,5 +1,6 @@
 #include "content/Sounds.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,7 +14,9 @@ namespace {
 Envelope Pluck(float decay, float release = 0.05f) { return {0.003f, decay, 0.0f, release}; }
 Envelope Held(float attack, float sustain, float release) { return {attack, 0.05f, sustain, release}; }
 
+// A plucked tone (no sustain) rings for its whole decay, however short its length is written.
 Tone Osc(Wave wave, float at, float length, float pitch, float volume, Envelope envelope) {
+  if (envelope.sustain <= 0.0f) length = std::max(length, envelope.attack + envelope.decay);
   Tone t;
   t.wave = wave;
   t.at = at;
@@ -162,8 +165,8 @@ SoundDesign Coin() {
                    Soft(Osc(Wave::Square, 0.05f, 0.02f, Note("E6"), 0.1f, Pluck(0.22f, 0.05f)), 0.6f)}};
 }
 
-SoundDesign Tick(float pitch, float length) {
-  return {"tick", {Osc(Wave::Sine, 0, 0.01f, pitch, 0.28f, Pluck(length, 0.02f)),
+SoundDesign Tick(const char* name, float pitch, float length) {
+  return {name, {Osc(Wave::Sine, 0, 0.01f, pitch, 0.28f, Pluck(length, 0.02f)),
                    Hiss(0, 0.004f, 30000, 0.8f, 0.1f, Pluck(0.01f, 0.005f), 41)}};
 }
 
@@ -248,8 +251,8 @@ SoundSheet GameSounds() {
   s[Cue::ContainerBreak] = ContainerBreak();
   s[Cue::GlassShatter] = GlassShatter();
   s[Cue::Coin] = Coin();
-  s[Cue::Tick] = Tick(1000, 0.05f);
-  s[Cue::LastTick] = Tick(1500, 0.12f);
+  s[Cue::Tick] = Tick("tick", 1000, 0.05f);
+  s[Cue::LastTick] = Tick("last-tick", 1500, 0.12f);
   s[Cue::RoundStart] = RoundStart();
   s[Cue::RoundEnd] = RoundEnd();
   s[Cue::WinJingle] = WinJingle();

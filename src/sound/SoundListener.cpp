@@ -190,12 +190,14 @@ void SoundListener::EndFrame() {
   if (player_) audio_->SetListener(player_->Position());
   audio_->PlayMusic(SoundOf(inRound_ ? Cue::RoundMusic : Cue::ScreensMusic));
 
-  // The count-down: one tick as each of the last whole seconds begins.
+  // The count-down: one tick as each of the last whole seconds begins. A timer cut short (the
+  // level cleared) jumps to its end without counting down.
   GameManager* gm = gm_.Get();
   if (!inRound_ || !gm || !gm->roundStarted) return;
   const float now = gm->timer;
-  for (int s = mix_.tickSeconds; s >= 1; --s)
-    if (lastTimer_ > static_cast<float>(s) && now <= static_cast<float>(s)) Play(s == 1 ? Cue::LastTick : Cue::Tick);
+  if (lastTimer_ - now < 1.0f)
+    for (int s = mix_.tickSeconds; s >= 1; --s)
+      if (lastTimer_ > static_cast<float>(s) && now <= static_cast<float>(s)) Play(s == 1 ? Cue::LastTick : Cue::Tick);
   lastTimer_ = now;
 }
 
