@@ -80,6 +80,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   AddWholeNumber(app, "--level", level, 1, std::numeric_limits<int>::max(),
                  "Store this level number before the first round");
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
+  app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")
@@ -94,6 +95,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.exitCode = 0;
   } catch (const CLI::ParseError& e) {
     result.error = "pocket-heist: " + OneLine(e.what());
+    result.exitCode = 2;
+  }
+  if (result.exitCode < 0 && o.audio && !o.headless) {
+    // The window plays to the speakers; recording is the simulated run's.
+    result.error = "pocket-heist: --audio needs --headless";
     result.exitCode = 2;
   }
   return result;

@@ -7,11 +7,14 @@
 #include "app/Autopilot.h"
 #include "app/OptionPaths.h"
 #include "content/Level.h"
+#include "content/Sounds.h"
 #include "flow/GameManager.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
@@ -110,6 +113,9 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     return 1;
   }
   Engine& engine = game.engine;
+  AudioService& audio = engine.Service<AudioService>();
+  audio.OpenPlayback();
+  engine.Service<SoundListener>().Start(GameSounds());
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
@@ -151,6 +157,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     }
     const bool pausedFrame = engine.Paused();
     engine.RunFrame(FrameTicks(real));
+    if (s.focused != focused) audio.Suspend(!s.focused);
     focused = s.focused;
     // A paused world stands still on screen too.
     const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));

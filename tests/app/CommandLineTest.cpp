@@ -18,6 +18,13 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
   EXPECT_TRUE(r.options.strict);
 }
 
+TEST(CommandLine, AHeadlessRunCanBeRecorded) {
+  ParseResult r = ParseCommandLine({"--headless", "--audio", "run.wav"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  EXPECT_EQ(r.options.audio.value_or(""), "run.wav");
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.audio.has_value());
+}
+
 TEST(CommandLine, DefaultsWithoutFlags) {
   ParseResult r = ParseCommandLine({});
   ASSERT_EQ(r.exitCode, -1);
@@ -31,7 +38,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--rounds", "0"},   {"--rounds", "x"}, {"--level", "0"},
       {"--level", "-3"},    {"--seed", "-1"},    {"--rounds"},      {"--at", "soon"},
-      {"--at", "-2"},       {"stray"},
+      {"--at", "-2"},       {"stray"},           {"--audio", "a.wav"},  // recording is the headless run's
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -107,7 +114,7 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at"})
+                           "--screenshot", "--at", "--audio"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
