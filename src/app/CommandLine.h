@@ -32,7 +32,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args wit
 
 // "start", "end" or a non-negative number of seconds; nullopt for anything else.
 struct ShotMoment {
-  enum Kind { Start, End, Seconds } kind = Start;
+  enum Kind { Start, End, Seconds, Fight } kind = Start;  // Fight: just after the player's first fight with a loser
   double seconds = 0;
 };
 std::optional<ShotMoment> ParseShotMoment(const std::string& text);
