@@ -75,13 +75,25 @@ void Feedback::Hear(std::string_view event, const nlohmann::ordered_json& line) 
 void Feedback::OnScore(const nlohmann::ordered_json& line) {
   const std::string who = Text(line, "who");
   const long long delta = Number(line, "to") - Number(line, "from");
-  if (delta > 0) {
-    popups_.push_back({who, "+" + std::to_string(delta), RowColorOr(who, kGold), Now(), false});
+  if (delta == 0) return;
+  const bool loss = delta < 0;
+  const int amount = static_cast<int>(std::min<long long>(loss ? -delta : delta, 1000000));
+  if (!loss) {
     punches_.push_back({who, Now(), 1.0f});
     sparkles_.push_back({who, Now(), 1.0f});
-  } else if (delta < 0) {
-    popups_.push_back({who, "\u2212" + std::to_string(-delta), kLossRed, Now(), true});
   }
+  auto label = [loss](int n) { return (loss ? std::string("\u2212") : std::string("+")) + std::to_string(n); };
+  // Items arriving in a quick run add up in one number instead of piling numbers up.
+  for (Popup& p : popups_)
+    if (p.who == who && p.loss == loss && Now() - p.born < kMergeSeconds) {
+      p.amount += amount;
+      p.text = label(p.amount);
+      return;
+    }
+  int slot = 0;
+  for (const Popup& p : popups_)
+    if (p.who == who && Now() - p.born < kPopupSeconds * 0.6) slot = std::max(slot, p.slot + 1);
+  popups_.push_back({who, label(amount), loss ? kLossRed : RowColorOr(who, kGold), Now(), loss, amount, slot % 3});
 }
 
 void Feedback::OnFight(const nlohmann::ordered_json& line) {

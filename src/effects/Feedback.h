@@ -28,6 +28,8 @@ struct Popup {
   Color color;
   double born = 0;
   bool loss = false;
+  int amount = 0;  // of points, without the sign
+  int slot = 0;    // stacks above the popups of the same character still rising
 };
 
 // A small piece of presentation geometry in the level (loot thrown, stars, sparkles).
@@ -50,6 +52,7 @@ class Feedback {
  public:
   // How long each thing shows, in game seconds.
   static constexpr double kPopupSeconds = 1.1;
+  static constexpr double kMergeSeconds = 0.35;  // gains this close together show as one number
   static constexpr double kPunchSeconds = 0.3;
   static constexpr double kFlashSeconds = 0.45;
   static constexpr double kShakeSeconds = 0.3;

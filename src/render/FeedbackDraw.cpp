@@ -94,10 +94,12 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
         if (o->Name() == p.who) who = o;
     if (!who) continue;
     const float u = static_cast<float>(std::clamp((now - p.born) / Feedback::kPopupSeconds, 0.0, 1.0));
-    const Projected at = Project(vp, who->Position() + Vec3{0.0f, 2.5f + 1.2f * u, 0.0f}, pixels);
+    // Losses sit low and big over the loser, gains rise above; a second number stacks higher.
+    const float lift = p.loss ? 2.3f + 0.5f * u : 2.6f + 1.2f * u + 0.55f * static_cast<float>(p.slot);
+    const Projected at = Project(vp, who->Position() + Vec3{0.0f, lift, 0.0f}, pixels);
     if (!at.ahead) continue;
     const float pop = 1.0f + 0.6f * std::max(0.0f, 1.0f - u * 7.0f);  // born big, settles at once
-    const float height = unit * (p.loss ? 0.075f : 0.06f) * pop;
+    const float height = unit * (p.loss ? 0.085f : 0.055f) * pop;
     const float alpha = u < 0.6f ? 1.0f : 1.0f - (u - 0.6f) / 0.4f;
     text(p.text, at.at, height, p.color.WithAlpha(alpha));
   }
