@@ -18,6 +18,7 @@ namespace {
 // The interface shader's shapes used here.
 constexpr float kRounded = 1, kDisc = 2, kText = 4, kRing = 5, kStar = 8;
 const char* const kMinus = "\u2212";  // the font has ASCII only: the minus is drawn as a bar
+constexpr float kTopBand = 0.36f;      // share of the height at the top where no marker goes
 
 struct Projected {
   Vec2 at;      // pixels, origin bottom-left
@@ -114,9 +115,14 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
     Vec2 d = at.at - centre;
     if (!at.ahead) d = -d;  // behind the eye the projection turns over
     if (glm::length(d) < 1e-3f) d = {0.0f, -1.0f};
-    // Along the ray from the middle to the subject, to the edge less the margin.
-    const Vec2 room = centre - Vec2{margin};
-    const float k = std::min(room.x / std::max(std::fabs(d.x), 1e-3f), room.y / std::max(std::fabs(d.y), 1e-3f));
+    // Along the ray from the middle to the subject, to the edge less the margin; the top band
+    // (timer, wallet, the in-round board) is left to the interface.
+    const Vec2 lo{margin, margin}, hi{pixels.x - margin, pixels.y * (1.0f - kTopBand)};
+    auto reach = [](float from, float dir, float low, float high) {
+      if (std::fabs(dir) < 1e-3f) return 1e9f;
+      return ((dir > 0.0f ? high : low) - from) / dir;
+    };
+    const float k = std::min(reach(centre.x, d.x, lo.x, hi.x), reach(centre.y, d.y, lo.y, hi.y));
     const Vec2 spot = centre + d * k;
     const float angle = std::atan2(d.y, d.x);
     const Vec2 dir = glm::normalize(d);
