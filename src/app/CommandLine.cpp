@@ -53,6 +53,7 @@ template std::optional<std::uint64_t> ParseWholeNumber<std::uint64_t>(std::strin
 std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   if (text == "start") return ShotMoment{ShotMoment::Start, 0};
   if (text == "end") return ShotMoment{ShotMoment::End, 0};
+  if (text == "fight") return ShotMoment{ShotMoment::Fight, 0};
   // Decimal seconds, digits with an optional fraction: no sign, exponent, hex or "inf".
   const std::size_t dot = text.find('.');
   const std::string_view whole = std::string_view(text).substr(0, dot);
@@ -84,7 +85,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")
-      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end or a number of seconds"); });
+      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end, fight or a number of seconds"); });
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them back to front
   try {

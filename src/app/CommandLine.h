@@ -40,7 +40,7 @@ std::optional<T> ParseWholeNumber(std::string_view text, T min, T max);
 // "start", "end" or decimal seconds (digits, optionally a point and more digits); nullopt for
 // anything else.
 struct ShotMoment {
-  enum Kind { Start, End, Seconds } kind = Start;
+  enum Kind { Start, End, Seconds, Fight } kind = Start;  // Fight: just after the player's first fight with a loser
   double seconds = 0;
 };
 std::optional<ShotMoment> ParseShotMoment(const std::string& text);

@@ -8,6 +8,7 @@
 #include "app/OptionPaths.h"
 #include "content/Level.h"
 #include "content/Sounds.h"
+#include "effects/Feedback.h"
 #include "flow/GameManager.h"
 #include "platform/AudioService.h"
 #include "platform/Engine.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
 constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
+constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
 
 // One run of the game: the engine with the level registered, each build seeded as its round.
 struct Game {
@@ -73,6 +75,16 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
   }
   std::optional<double> startedAt;
   const std::int64_t load = engine.LoadsCompleted();
+  bool fought = false;  // a fight of the player's in which someone lost points
+  const std::uint64_t watch = engine.TraceOut().Observe([&fought](std::string_view event, const nlohmann::ordered_json& line) {
+    if (event != "fight" || line.value("loser", nlohmann::ordered_json()).is_null()) return;
+    if (line.value("handler", "") == "Player" || line.value("other", "") == "Player") fought = true;
+  });
+  struct Unwatch {
+    Engine& engine;
+    std::uint64_t id;
+    ~Unwatch() { engine.TraceOut().StopObserving(id); }
+  } unwatch{engine, watch};
   while (!overdue()) {
     autopilot.BeforeFrame();
     engine.RunFrame();
@@ -84,6 +96,10 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
     const bool ended = !gm->roundStarted;
     if (moment.kind == ShotMoment::Seconds && (ended || engine.Time().TimeSinceStart() - *startedAt >= moment.seconds))
       return true;
+    if (moment.kind == ShotMoment::Fight && fought) {
+      settle(kFightSettleSeconds);
+      return true;
+    }
     if (moment.kind == ShotMoment::End && ended) {
       // Before the autopilot would press claim: the end screen as a person first sees it.
       settle(kEndSettleSeconds);
@@ -116,6 +132,8 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   AudioService& audio = engine.Service<AudioService>();
   audio.OpenPlayback();
   engine.Service<SoundListener>().Start(GameSounds());
+  Feedback feedback(engine);
+  renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
@@ -187,6 +205,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     return 2;
   }
   Engine& engine = game.engine;
+  Feedback feedback(engine);  // from the start, so the moment's feedback is there to draw
   // The screen the interface is laid out and tapped on is the picture's.
   engine.Service<InputAxes>().ScreenSize({static_cast<float>(width), static_cast<float>(height)});
   if (!PlayUntil(engine, *moment)) {
@@ -200,6 +219,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   }
   Framebuffer target(width, height);
   Renderer renderer;
+  renderer.feedback = &feedback;
   if (!target.Complete() || !renderer.Valid()) {
     std::fprintf(stderr, "pocket-heist: cannot render offscreen: %s\n", renderer.Error().c_str());
     return 1;
