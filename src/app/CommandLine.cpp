@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 namespace heist {
 
@@ -31,6 +32,24 @@ std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   }
 }
 
+std::optional<PixelSize> ParsePixelSize(const std::string& text) {
+  // Digits only: no sign, space or base prefix slips through a library number parser.
+  auto side = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return std::nullopt;
+    int v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    if (v < 1 || v > kMaxPixelSide) return std::nullopt;
+    return v;
+  };
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const std::string_view all(text);
+  const std::optional<int> w = side(all.substr(0, x)), h = side(all.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return PixelSize{*w, *h};
+}
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
@@ -52,6 +71,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")
       ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end or a number of seconds"); });
+  std::string size;
+  app.add_option("--size", size, "Windowed: the window's size, and the screenshot's, as WxH pixels (390x844)")
+      ->check([](const std::string& v) {
+        return ParsePixelSize(v) ? std::string()
+                                 : "expects WIDTHxHEIGHT in decimal pixels, each 1 to " + std::to_string(kMaxPixelSide);
+      })
+      ->excludes("--headless");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them back to front
   try {
@@ -63,6 +89,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "pocket-heist: " + OneLine(e.what());
     result.exitCode = 2;
   }
+  if (result.exitCode < 0 && !size.empty()) o.size = ParsePixelSize(size);
   return result;
 }
 
