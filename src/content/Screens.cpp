@@ -23,6 +23,7 @@
 #include "ui/Coin.h"
 #include "ui/CoinsSpawner.h"
 #include "ui/InGameScreen.h"
+#include "ui/JoystickGuide.h"
 #include "ui/LeaderBoard.h"
 #include "ui/LeaderBoardItem.h"
 #include "ui/LoadingOverlay.h"
@@ -60,6 +61,10 @@ constexpr float kFinalRowStep = 0.55f;
 constexpr float kFinalRowGap = 0.05f;
 constexpr Vec2 kSmallRow{1.45f, 0.28f};
 constexpr float kSmallRowStep = 0.39f;
+
+// The fixed joystick at the bottom middle: its size, and its lowest point above the bottom edge.
+constexpr float kJoystick = 1.7f;
+constexpr float kJoystickBottom = 0.8f;
 
 constexpr Color kPanel{0.09f, 0.11f, 0.2f, 0.86f};
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
@@ -243,9 +248,16 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   out.canvas = canvasObj.AddComponent<Canvas>();
 
   // ---- the joystick overlay and the in-game HUD pieces the round manager drives ----
+  // The fixed joystick: where to drag, until a finger is down and the live one shows under it.
+  // A dark disc under a white rim reads on the pale floors and the dark ones alike.
   SceneObject& joy = Screen(s, "JoyCanvas", canvasObj);
-  Box(s, "JoystickBase", joy, kBottom, {1.8f, 1.8f}, {0.0f, 0.8f}, {1.0f, 1.0f, 1.0f, 0.18f}, "circle");
-  Box(s, "JoystickKnob", joy, kBottom, {0.8f, 0.8f}, {0.0f, 1.3f}, {1.0f, 1.0f, 1.0f, 0.45f}, "circle");
+  Box(s, "JoystickBase", joy, kBottom, {kJoystick, kJoystick}, {0.0f, kJoystickBottom}, {0.08f, 0.09f, 0.16f, 0.3f},
+      "circle");
+  Box(s, "JoystickRim", joy, kBottom, {kJoystick, kJoystick}, {0.0f, kJoystickBottom}, {1.0f, 1.0f, 1.0f, 0.7f}, "ring");
+  Box(s, "JoystickKnob", joy, kBottom, {kJoystick * 0.42f, kJoystick * 0.42f},
+      {0.0f, kJoystickBottom + kJoystick * 0.29f}, {1.0f, 1.0f, 1.0f, 0.75f}, "circle");
+  JoystickGuide& guide = joy.AddComponent<JoystickGuide>();
+  guide._group = joy.AddComponent<CanvasGroup>();
   gm.joyCanvas = joy;
 
   // ---- the loading overlay (drawn above everything: its own canvas) ----

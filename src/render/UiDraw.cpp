@@ -338,10 +338,11 @@ void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& jo
 
   setClip(whole);
   if (joystick.shown && joystick.radius > 0.0f) {
+    // The fixed image's look (scene data), at the live size: a dark disc under a white rim.
     const float r = joystick.radius, k = r * 0.42f;
-    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {1.0f, 1.0f, 1.0f, 0.45f}, kRing, 2.0f,
+    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {0.08f, 0.09f, 0.16f, 0.3f}, kDisc, 2.0f,
          1.0f, 0.0f, Vec2{r}, joystick.base, 0.0f);
-    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {0.1f, 0.1f, 0.2f, 0.18f}, kDisc, 2.0f,
+    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {1.0f, 1.0f, 1.0f, 0.7f}, kRing, 2.0f,
          1.0f, 0.0f, Vec2{r}, joystick.base, 0.0f);
     quad(joystick.knob - Vec2{k}, joystick.knob + Vec2{k}, Vec2{-1.0f}, Vec2{1.0f}, {1.0f, 1.0f, 1.0f, 0.75f}, kDisc, 2.0f,
          1.0f, 0.0f, Vec2{k}, joystick.knob, 0.0f);
