@@ -23,6 +23,7 @@
 #include "ui/Coin.h"
 #include "ui/CoinsSpawner.h"
 #include "ui/InGameScreen.h"
+#include "ui/FirstRoundHint.h"
 #include "ui/JoystickGuide.h"
 #include "ui/LeaderBoard.h"
 #include "ui/LeaderBoardItem.h"
@@ -47,6 +48,7 @@ constexpr float kTitle = 0.62f;
 constexpr float kHeading = 0.46f;
 constexpr float kBody = 0.34f;
 constexpr float kSmall = 0.26f;
+constexpr float kHintText = 0.3f;
 
 // Rows of the end screens, down from the top: the wallet has the top 0.8 units to itself.
 constexpr float kTitleRow = -1.25f;
@@ -225,6 +227,54 @@ void BuildFinalRows(Scene& s, SceneObject& board, LeaderBoard& final) {
   }
 }
 
+// The first round's hint: a hand that drags over the fixed joystick, and what the round is about.
+void BuildFirstRoundHint(Scene& s, SceneObject& canvas, SceneObject& prompt, SceneObject& joystick) {
+  SceneObject& root = Place(s, "FirstRoundHint", canvas, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  FirstRoundHint& hint = root.AddComponent<FirstRoundHint>();
+  SceneObject& shown = Place(s, "Shown", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  Text(s, "Line", shown, kBottom, {0.0f, kJoystickBottom + kJoystick + 0.4f}, "Grab items \u00B7 bump rivals who carry less",
+       kHintText, kWhite, TextAlign::Center, 5.2f);
+
+  // Where the joystick will be, while the start prompt hides it.
+  Image& stick = Box(s, "Stick", shown, kBottom, {kJoystick, kJoystick}, {0.0f, kJoystickBottom},
+                     {1.0f, 1.0f, 1.0f, 0.45f}, "ring");
+  // The hand hangs from its fingertip (its pivot); each piece over a dark copy of itself.
+  SceneObject& hand = Place(s, "Hand", shown, kBottom, {0.5f, 0.72f}, {0.0f, 0.0f});
+  RectPlacement& handPlace = *hand.GetComponent<RectPlacement>();
+  handPlace.pivot = {0.3f, 1.0f};
+  const Anchor tip{{0.3f, 1.0f}, {0.3f, 1.0f}, {0.5f, 0.5f}};
+  Image& press = Box(s, "Press", hand, tip, {0.55f, 0.55f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.85f}, "ring");
+  constexpr Color kSkin{1.0f, 0.93f, 0.84f, 1.0f};
+  constexpr Color kEdge{0.05f, 0.06f, 0.12f, 0.8f};
+  const struct {
+    const char* name;
+    Anchor at;
+    Vec2 size, offset;
+  } pieces[] = {
+      {"Finger", {{0.3f, 1.0f}, {0.3f, 1.0f}, {0.5f, 1.0f}}, {0.15f, 0.42f}, {0.0f, 0.0f}},
+      {"Thumb", {{0.0f, 0.45f}, {0.0f, 0.45f}, {0.0f, 0.5f}}, {0.13f, 0.24f}, {0.0f, 0.0f}},
+      {"Palm", {{0.55f, 0.0f}, {0.55f, 0.0f}, {0.5f, 0.0f}}, {0.42f, 0.42f}, {0.0f, 0.0f}},
+  };
+  constexpr float kEdgeWidth = 0.06f;
+  for (const auto& piece : pieces)  // grown about the piece's centre, not its pivot
+    Box(s, (std::string(piece.name) + "Edge").c_str(), hand, piece.at, piece.size + Vec2{kEdgeWidth},
+        piece.offset + (piece.at.pivot - Vec2{0.5f}) * kEdgeWidth, kEdge, "rounded");
+  for (const auto& piece : pieces) Box(s, piece.name, hand, piece.at, piece.size, piece.offset, kSkin, "rounded");
+
+  hint._prompt = prompt;
+  hint._joystick = joystick;
+  hint._hint = shown;
+  hint._hand = hand;
+  hint._handGroup = hand.AddComponent<CanvasGroup>();
+  hint._press = press.Object();
+  hint._stick = stick.Object();
+  // From the stick's centre up and to the right, to its rim.
+  const float centre = kJoystickBottom + kJoystick * 0.5f, rim = kJoystick * 0.5f * 0.7071f;
+  hint._dragFrom = {0.0f, centre};
+  hint._dragTo = {rim, centre + rim};
+  shown.SetActive(false);
+}
+
 }  // namespace
 
 Template CoinTemplate() {
@@ -301,8 +351,10 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   TapToStart& tap = tapObj.AddComponent<TapToStart>();
   tap.GM_ = gm;
   tap._levelNumber = Text(s, "LevelNumber", tapObj, kTop, {0.0f, -1.6f}, "LEVEL 1", kTitle, kGold);
-  Text(s, "Hint", tapObj, kBottom, {0.0f, 2.2f}, "TAP TO START", kHeading);
+  // Above the first round's hint, which shows the drag where the joystick will be.
+  Text(s, "Hint", tapObj, kBottom, {0.0f, kJoystickBottom + kJoystick + 1.1f}, "TAP TO START", kHeading);
   out.tapToStart = tap;
+  BuildFirstRoundHint(s, canvasObj, tapObj, joy);
 
   // In-game screen: the timer and the level progress bar.
   SceneObject& inGameObj = Screen(s, "InGameScreen", uiObj);

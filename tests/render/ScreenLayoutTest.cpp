@@ -180,7 +180,8 @@ class ScreenLayout : public ScreensFixture {
 
 TEST_F(ScreenLayout, TheStartPrompt) {
   LoadFullRound();
-  ExpectLaidOut({"Wallet", "TapToStart/LevelNumber", "TapToStart/Hint"});
+  ExpectLaidOut({"Wallet", "TapToStart/LevelNumber", "TapToStart/Hint", "FirstRoundHint/Shown/Line",
+                 "FirstRoundHint/Shown/Hand"});
 }
 
 TEST_F(ScreenLayout, TheRoundWithSixRowsAndTheWidestNames) {
@@ -194,7 +195,9 @@ TEST_F(ScreenLayout, TheRoundWithSixRowsAndTheWidestNames) {
   ASSERT_TRUE(entries[2].second);
   SmallLeaderboard::Instance()->Set(entries);
   RunSeconds(0.7);  // the player's row has grown
-  ExpectLaidOut({"Wallet", "InGameScreen/TimerBack", "InGameScreen/ProgressBar", "SmallLeaderboard", "JoyCanvas"});
+  // The first round ever: the hint's line shows too (its hand drags over the joystick on purpose).
+  ExpectLaidOut({"Wallet", "InGameScreen/TimerBack", "InGameScreen/ProgressBar", "SmallLeaderboard", "JoyCanvas",
+                 "FirstRoundHint/Shown/Line"});
   ExpectRowsApart("SmallLeaderboard");
 }
 
