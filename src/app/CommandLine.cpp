@@ -71,6 +71,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")
       ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end or a number of seconds"); });
+  app.add_flag("--cheats", o.cheats, "Let ten quick taps on the top-left corner open the cheat menu");
   std::string size;
   app.add_option("--size", size, "Windowed: the window's size, and the screenshot's, as WxH pixels (390x844)")
       ->check([](const std::string& v) {

@@ -25,6 +25,7 @@ struct Options {
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
   std::string at = "start";               // when: start, end, or a number of seconds into the round
   std::optional<PixelSize> size;          // windowed: the window's first size, and the screenshot's
+  bool cheats = false;                    // the hidden cheat menu answers its ten taps
 };
 
 struct ParseResult {

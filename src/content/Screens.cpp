@@ -288,7 +288,7 @@ Template CoinTemplate() {
   });
 }
 
-Screens BuildScreens(Scene& s, GameManager& gm) {
+Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   Screens out;
 
   out.rewardAd = s.CreateObject("RewardAd").AddComponent<RewardAd>();
@@ -475,7 +475,9 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   out.cheatMenu = cheat;
   Image& hidden = Box(s, "CheatMenuImage", canvasObj, kTopLeft, {0.7f, 0.7f}, {0.0f, 0.0f}, kClear);
   hidden.raycastTarget = true;
-  hidden.Object().AddComponent<CheatMenuImage>()._cheatMenu = cheat;
+  CheatMenuImage& taps = hidden.Object().AddComponent<CheatMenuImage>();
+  taps._cheatMenu = cheat;
+  taps._activateCheatMenu = cheatMenu;  // players never stumble on it
   out.cheatMenuImage = hidden.Object();
 
   return out;

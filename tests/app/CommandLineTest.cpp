@@ -47,7 +47,7 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at", "--size"})
+                           "--screenshot", "--at", "--size", "--cheats"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -58,6 +58,8 @@ TEST(CommandLine, SizesAreDecimalWidthByHeight) {
   EXPECT_EQ(r.options.size->width, 390);
   EXPECT_EQ(r.options.size->height, 844);
   EXPECT_FALSE(ParseCommandLine({}).options.size) << "the window's own size stays the default";
+  EXPECT_FALSE(ParseCommandLine({}).options.cheats);
+  EXPECT_TRUE(ParseCommandLine({"--cheats"}).options.cheats);
   struct Case {
     const char* text;
     int width, height;  // 0: refused
