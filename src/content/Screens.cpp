@@ -160,9 +160,12 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "TRY AGAIN", kTitle, kWhite);
   l._currentLevel = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
 
-  // The count-down takes the row the win screen gives its reward.
+  // The claim and the count-down share one group: a claim hides both, so the count-down cannot
+  // restart the level under the coins still flying in. The count-down takes the row the win
+  // screen gives its reward.
+  SceneObject& claimGroup = Place(s, "ClaimOrCountDown", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   constexpr float kDial = 0.85f;
-  SceneObject& countDown = Place(s, "CountDown", root, kTop, {kDial, kDial}, {0.0f, kRewardRow + kDial * 0.5f});
+  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {kDial, kDial}, {0.0f, kRewardRow + kDial * 0.5f});
   Box(s, "Ring", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
   Image& circle = Box(s, "Circle", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, kGold, "circle");
   circle.type = ImageType::Filled;
@@ -172,9 +175,9 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading);
   timer._sceneTransition = transition;
 
-  Button& claim = MakeButton(s, "ClaimButton", root, kBottom, {3.0f, 0.75f}, {0.0f, 0.95f}, "CLAIM", kGreen);
+  Button& claim = MakeButton(s, "ClaimButton", claimGroup, kBottom, {3.0f, 0.75f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&l] { l.Claim(); });
-  l._button = claim.Object();
+  l._button = claimGroup;
   if (made) *made = &l;
   if (timerMade) *timerMade = &timer;
   return root;
