@@ -9,6 +9,11 @@
 
 namespace heist {
 
+// A picture or window size in pixels.
+struct PixelSize {
+  int width = 0, height = 0;
+};
+
 struct Options {
   bool headless = false;
   int rounds = 1;                      // headless: rounds played back to back
@@ -21,6 +26,8 @@ struct Options {
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
   std::string at = "start";               // when: start, end, or a number of seconds into the round
+  std::optional<PixelSize> size;          // windowed: the window's first size, and the screenshot's
+  bool cheats = false;                    // the hidden cheat menu answers its ten taps
 };
 
 struct ParseResult {
@@ -44,5 +51,9 @@ struct ShotMoment {
   double seconds = 0;
 };
 std::optional<ShotMoment> ParseShotMoment(const std::string& text);
+
+// "WxH" in decimal digits, each side 1 to kMaxPixelSide (390x844); nullopt for anything else.
+inline constexpr int kMaxPixelSide = 8192;
+std::optional<PixelSize> ParsePixelSize(const std::string& text);
 
 }  // namespace heist

@@ -100,7 +100,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   int buildingRound = options.firstRound;
   engine.RegisterScene(kLevelScene, [&](Scene& scene) {
     engine.SeedRound(options.seed, buildingRound);
-    BuildLevel(scene);
+    BuildLevel(scene, {.cheatMenu = options.cheats});
   });
   if (hooks.setUp) hooks.setUp(engine);
   if (options.level) engine.Settings().SetInt("LVL", *options.level);
