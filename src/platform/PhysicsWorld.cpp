@@ -83,6 +83,8 @@ constexpr Matrix BuildMatrix() {
 
 constexpr Matrix kMatrix = BuildMatrix();
 
+constexpr int kSolverIterations = 5;
+
 int GroupOf(int layer) { return static_cast<int>(Bit(layer)); }
 int MaskOf(int layer) { return static_cast<int>(kMatrix.rows[static_cast<std::size_t>(layer)]); }
 
@@ -171,6 +173,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<PairFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
+  // Half of Bullet's default of 10: the solver was half the step, and nothing here stacks high
+  // or hangs long chains (an arm is two links); rests and arms look the same at 5.
+  world->getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
