@@ -334,7 +334,11 @@ void ConfigureMotion(BodyRec& rec) {
     rb.setMassProps(0.0f, btVector3(0, 0, 0));
     rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                          ~btCollisionObject::CF_STATIC_OBJECT);
-    rb.forceActivationState(DISABLE_DEACTIVATION);
+    // Held items never move until released: once still they may sleep, so Bullet stops refreshing
+    // their bounds and motion every step. PushTransforms wakes one that its object moved. Volumes
+    // never sleep, so they still see a sleeper every step.
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0.0f);
   } else {
     btVector3 inertia(0, 0, 0);
     btCollisionShape* shape = rb.getCollisionShape();
@@ -590,10 +594,8 @@ void PhysicsWorldImpl::PushTransforms() {
     rec.version = v;
     const btTransform t = WorldRT(*rec.object);
     rec.rb->setWorldTransform(t);  // kinematic: Bullet derives the velocity from the move
-    if (!rec.component->IsKinematic()) {
-      rec.rb->setInterpolationWorldTransform(t);
-      rec.rb->activate(true);
-    }
+    rec.rb->activate(true);
+    if (!rec.component->IsKinematic()) rec.rb->setInterpolationWorldTransform(t);
   }
   for (auto& cp : colliders) {
     ColliderRec& rec = *cp;
