@@ -9,6 +9,7 @@ PACKAGES=(
   libstb-dev fonts-dejavu-core libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst6 python3
+  python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3
 )
 
 missing=()

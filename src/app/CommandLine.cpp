@@ -48,6 +48,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--profile", o.profile, "Profile folder for settings and analytics (default: headless in memory)");
   app.add_option("--level", o.level, "Store this level number before the first round")->check(CLI::Range(1, 1000000));
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
+  app.add_option("--skill", o.skill, "Headless autopilot's skill: novice, average or expert (default)")
+      ->check(CLI::IsMember({"novice", "average", "expert"}));
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")

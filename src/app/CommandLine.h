@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> level;            // stores LVL before the first round
   std::optional<std::string> trace;    // round trace file (JSON lines)
   bool strict = false;                 // any caught failure ends the run with exit 1
+  std::string skill = "expert";        // headless autopilot: novice, average or expert
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
   std::string at = "start";               // when: start, end, or a number of seconds into the round
 };

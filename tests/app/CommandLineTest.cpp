@@ -7,7 +7,7 @@ namespace {
 
 TEST(CommandLine, HeadlessFlagsAreRead) {
   ParseResult r = ParseCommandLine({"--headless", "--rounds", "3", "--seed", "42", "--profile", "/tmp/p",
-                                    "--level", "8", "--trace", "t.jsonl", "--strict"});
+                                    "--level", "8", "--trace", "t.jsonl", "--strict", "--skill", "novice"});
   ASSERT_EQ(r.exitCode, -1) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.rounds, 3);
@@ -16,6 +16,7 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
   EXPECT_EQ(r.options.level.value_or(0), 8);
   EXPECT_EQ(r.options.trace.value_or(""), "t.jsonl");
   EXPECT_TRUE(r.options.strict);
+  EXPECT_EQ(r.options.skill, "novice");
 }
 
 TEST(CommandLine, DefaultsWithoutFlags) {
@@ -25,13 +26,14 @@ TEST(CommandLine, DefaultsWithoutFlags) {
   EXPECT_EQ(r.options.rounds, 1);
   EXPECT_FALSE(r.options.level.has_value());
   EXPECT_FALSE(r.options.profile.has_value());
+  EXPECT_EQ(r.options.skill, "expert");
 }
 
 TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--rounds", "0"},   {"--rounds", "x"}, {"--level", "0"},
       {"--level", "-3"},    {"--seed", "-1"},    {"--rounds"},      {"--at", "soon"},
-      {"--at", "-2"},       {"stray"},
+      {"--at", "-2"},       {"stray"},           {"--skill", "pro"}, {"--skill"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -45,7 +47,7 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at"})
+                           "--screenshot", "--at", "--skill"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
