@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace heist {
@@ -30,7 +31,13 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 
-// "start", "end" or a non-negative number of seconds; nullopt for anything else.
+// Every number on the command line is decimal digits only: no sign, prefix, exponent or space.
+// nullopt when `text` is not such a number or is outside [min, max] (int and uint64 only).
+template <class T>
+std::optional<T> ParseWholeNumber(std::string_view text, T min, T max);
+
+// "start", "end" or decimal seconds (digits, optionally a point and more digits); nullopt for
+// anything else.
 struct ShotMoment {
   enum Kind { Start, End, Seconds } kind = Start;
   double seconds = 0;
