@@ -97,6 +97,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   AnalyticsService& analytics = engine.Service<AnalyticsService>();
 
   engine.BootScene(kLevelScene);
+  bool summariesFailed = false;
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
     Autopilot autopilot(engine);  // fresh each round: a replayed round starts from the same state
@@ -146,6 +147,10 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
     line["events"] = std::move(events);
     out << line.dump() << '\n' << std::flush;
+    if (!out && !summariesFailed) {
+      std::fprintf(stderr, "pocket-heist: cannot write the round summaries to stdout\n");
+      summariesFailed = true;  // the rounds go on (their progress is saved); the exit says it
+    }
     if (hooks.roundDone) hooks.roundDone(engine, line);
     // What a long run keeps per round is dropped once the round is summarised.
     analytics.ForgetReported();
@@ -153,7 +158,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
-  return 0;
+  return summariesFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 }  // namespace heist
