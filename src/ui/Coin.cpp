@@ -43,7 +43,7 @@ void Coin::Initialize(Vec3 mainCoinPosition, int amount) {
 void Coin::Arrive() {
   OnGetCoin.Raise(_moneyAmount);
   GameManager& gm = *GM_;
-  gm.GameScore(CheckedAdd(gm.GameScore(), 1));
+  gm.GameScore(SaturatingAdd(gm.GameScore(), 1));  // a stored score may sit at the limit
   gm.RangProgressValue(gm.RangProgressValue() + 1.0f / static_cast<float>(gm._nextRangReq));
   if (Trace::On()) {
     Ref<Money> money = Money::Instance();

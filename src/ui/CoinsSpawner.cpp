@@ -37,7 +37,7 @@ void CoinsSpawner::Spawn(int moneyAmount, bool shouldWaitTillEnd) {
 
 void CoinsSpawner::OnCoinArrived(int amount) {
   Money& money = *Money::Instance();
-  money.RealAmount(CheckedAdd(money.RealAmount(), amount));
+  money.RealAmount(SaturatingAdd(money.RealAmount(), amount));  // a stored balance may sit at the limit
   money.Blink();
 }
 
