@@ -21,6 +21,8 @@ std::string OneLine(std::string text) {
 std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   if (text == "start") return ShotMoment{ShotMoment::Start, 0};
   if (text == "end") return ShotMoment{ShotMoment::End, 0};
+  if (text == "pause") return ShotMoment{ShotMoment::Pause, 0};
+  if (text == "settings") return ShotMoment{ShotMoment::Settings, 0};
   try {
     std::size_t used = 0;
     double s = std::stod(text, &used);
@@ -50,8 +52,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
-  app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")
-      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end or a number of seconds"); });
+  app.add_option("--at", o.at, "When to take the screenshot: start, end, pause, settings or SECONDS into the round")
+      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end, pause, settings or a number of seconds"); });
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them back to front
   try {

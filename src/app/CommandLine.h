@@ -18,7 +18,7 @@ struct Options {
   std::optional<std::string> trace;    // round trace file (JSON lines)
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
-  std::string at = "start";               // when: start, end, or a number of seconds into the round
+  std::string at = "start";               // when: start, end, pause, settings, or seconds into the round
 };
 
 struct ParseResult {
@@ -30,9 +30,10 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 
-// "start", "end" or a non-negative number of seconds; nullopt for anything else.
+// "start", "end", a non-negative number of seconds, or "pause" / "settings" (the pause menu, or
+// the settings panel opened from it, five seconds into the round); nullopt for anything else.
 struct ShotMoment {
-  enum Kind { Start, End, Seconds } kind = Start;
+  enum Kind { Start, End, Seconds, Pause, Settings } kind = Start;
   double seconds = 0;
 };
 std::optional<ShotMoment> ParseShotMoment(const std::string& text);

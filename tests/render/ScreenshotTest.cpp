@@ -16,6 +16,7 @@
 #include "support/KeepGlDriver.h"
 #include "support/RenderPixels.h"
 #include "ui/LoseScreen.h"
+#include "ui/PauseMenu.h"
 #include "ui/TapToStart.h"
 #include "ui/WinScreen.h"
 
@@ -67,12 +68,12 @@ class ScreenshotTest : public ::testing::Test {
     fs::remove(file_);
   }
   void TearDown() override { fs::remove(file_); }
-  int Take(const char* at, const ShotInspector& inspect) {
+  int Take(const char* at, const ShotInspector& inspect, int w = kW, int h = kH) {
     Options o;
     o.seed = 11;
     o.screenshot = file_.string();
     o.at = at;
-    return TakeScreenshot(o, kW, kH, [&](const ShotView& v) {
+    return TakeScreenshot(o, w, h, [&](const ShotView& v) {
       testing::KeepGlDriverLoaded();
       if (inspect) inspect(v);
     });
@@ -137,6 +138,34 @@ TEST_F(ScreenshotTest, ABadMomentIsRefusedAndWritesNothing) {
     EXPECT_EQ(Take(at, {}), 2) << at;
     EXPECT_FALSE(fs::exists(file_)) << at;
   }
+}
+
+// The menu and the panel over the paused round, in portrait (two phones) and landscape: the
+// title and every caption drawn where its rect is.
+TEST_F(ScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnInEveryShape) {
+  const struct {
+    int w, h;
+  } sizes[] = {{720, 1280}, {390, 844}, {1280, 720}};
+  for (const char* at : {"pause", "settings"})
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(at) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      bool inspected = false;
+      ASSERT_EQ(Take(at, [&](const ShotView& v) {
+                  inspected = true;
+                  PauseMenu* pause = v.engine.CurrentScene().FindObjectOfType<PauseMenu>();
+                  ASSERT_NE(pause, nullptr);
+                  SceneObject& shown = std::string(at) == "pause" ? *pause->_menu : *pause->_settingsPanel;
+                  ASSERT_TRUE(shown.ActiveInScene());
+                  int labels = 0;
+                  for (Label* l : shown.GetComponentsInChildren<Label>()) {
+                    ExpectLabelDrawn(v, *l);
+                    ++labels;
+                  }
+                  EXPECT_GE(labels, 4);  // the title and three buttons, or three switches and DONE
+                }, size.w, size.h),
+                0);
+      EXPECT_TRUE(inspected);
+    }
 }
 
 }  // namespace
