@@ -132,9 +132,7 @@ TEST_F(PauseMenuTest, RestartRoundReloadsAtOnceAndPaysReportsAndRaisesNothing) {
   Tap();
   EXPECT_TRUE(gm().roundStarted);
   ASSERT_EQ(ReportedNames(), (std::vector<std::string>{"level_start", "level_start"}));
-  const AnalyticsValue* again = analytics().Reported()[1].params.Find("level_number");
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(*again, *reported[0].params.Find("level_number")) << "the same level";
+  EXPECT_EQ(analytics().Reported()[1], reported[0]) << "the same level, reported the same way";
   EXPECT_EQ(FailureCount(), 0);
 }
 
