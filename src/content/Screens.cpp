@@ -451,7 +451,6 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
                                "RESTART ROUND", kRed);
   restart.AddListener([pauseRef] { pauseRef->RestartRound(); });
   pause._menu = menu;
-  pause._restartButton = restart.Object();
 
   SceneObject& settings = Screen(s, "SettingsPanel", pauseObj);
   Image& settingsDim = Box(s, "Backdrop", settings, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);

@@ -68,6 +68,8 @@ TEST_F(PauseMenuTest, TheButtonEscAndPPauseOnlyWhileTheRoundRunsAndEscResumes) {
   ASSERT_TRUE(ui().pauseButton->ActiveInScene());
   EXPECT_TRUE(input().OverInterface(PixelOf(*ui().pauseButton))) << "a press here never steers";
   EXPECT_FALSE(input().OverInterface(input().ScreenSize() * 0.5f));
+  std::vector<std::string> trace;
+  engine->TraceOut().CaptureTo(&trace);
   ClickOn(*ui().pauseButton);
   EXPECT_TRUE(pause().MenuOpen());
   EXPECT_TRUE(Widget("RestartRoundButton").ActiveInScene());
@@ -77,6 +79,12 @@ TEST_F(PauseMenuTest, TheButtonEscAndPPauseOnlyWhileTheRoundRunsAndEscResumes) {
   EXPECT_FALSE(pause().MenuOpen());
   RunFrames(1);
   EXPECT_FALSE(engine->Time().Paused());
+  // Presentation hears of each change of the hold, once.
+  std::vector<bool> held;
+  for (const std::string& line : trace)
+    if (auto j = nlohmann::json::parse(line); j["event"] == "pause") held.push_back(j["paused"].get<bool>());
+  EXPECT_EQ(held, (std::vector<bool>{true, false}));
+  engine->TraceOut().CaptureTo(nullptr);
   Press(Key::P);
   EXPECT_TRUE(pause().MenuOpen());
   ClickOn(Widget("ResumeButton"));
