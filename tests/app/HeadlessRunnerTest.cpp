@@ -14,6 +14,8 @@
 
 #include "characters/Collector.h"
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "ui/FirstRoundHint.h"
 
 namespace heist {
 namespace {
@@ -232,6 +234,35 @@ TEST(HeadlessRunner, TheSummaryLineCarriesEveryFieldOfTheContract) {
   std::vector<std::string> events;
   for (const Json& e : line.at("events")) events.push_back(e.at("event"));
   EXPECT_EQ(events, (std::vector<std::string>{"level_start", "level_finish"}));
+}
+
+TEST(HeadlessRunner, TheAutopilotsFirstDragEndsTheFirstRoundHintAsAPersonsWould) {
+  Options o = Seeded(2, 1, 2);
+  o.headless = true;
+  std::ostringstream out;
+  HeadlessHooks hooks;
+  std::vector<int> done;
+  hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
+    done.push_back(e.Settings().GetInt(FirstRoundHint::kDoneKey, 0));
+  };
+  ASSERT_EQ(RunHeadless(o, out, hooks), 0);
+  EXPECT_EQ(done, (std::vector<int>{1, 1}));
+}
+
+// A stored level at the top of the range ends its rounds like any other and stays there.
+TEST(HeadlessRunner, TheTopLevelPlaysItsRoundsToTheirEnd) {
+  constexpr int kTop = 2147483647;
+  const Outcome run = Play(Seeded(4, kTop, 2), false);
+  ASSERT_EQ(run.exit, 0);
+  ASSERT_EQ(run.lines.size(), 2u);
+  for (const Json& line : run.lines) {
+    EXPECT_EQ(line.at("level"), kTop);
+    EXPECT_EQ(line.at("next_level"), kTop);
+    EXPECT_GT(line.at("payout").get<int>(), 0);
+    ASSERT_EQ(line.at("events").size(), 2u);
+    EXPECT_EQ(line.at("events")[1].at("event"), "level_finish");
+    EXPECT_EQ(line.at("events")[1].at("params").at("level_number"), kTop - 1);
+  }
 }
 
 // A game that stops its own clock never ends its round: the runner gives up on the real clock,

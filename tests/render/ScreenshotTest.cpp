@@ -49,9 +49,12 @@ std::optional<Color> PlayerColour(Scene& scene) {
   return best->SharedMaterialAt(0)->GetColor();
 }
 
-// A label is drawn where its rect is: leaving it out changes its rect and nothing else.
-void ExpectLabelDrawn(const ShotView& v, Label& label) {
-  const testing::PixelBox box = BoxOf(label.Object(), v.picture.height);
+// A label is drawn where its rect is: leaving it out changes its rect and nothing else. `bleed`
+// pixels around it are allowed to a glyph whose side bearing reaches past the pen (a left-aligned
+// "V" at the rect's very edge).
+void ExpectLabelDrawn(const ShotView& v, Label& label, int bleed = 0) {
+  testing::PixelBox box = BoxOf(label.Object(), v.picture.height);
+  box = {box.x0 - bleed, box.y0 - bleed, box.x1 + bleed, box.y1 + bleed};
   ASSERT_GT(box.x1 - box.x0, 4);
   label.SetEnabled(false);
   const Picture without = v.redraw();
@@ -158,7 +161,7 @@ TEST_F(ScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnInEveryShape) {
                   ASSERT_TRUE(shown.ActiveInScene());
                   int labels = 0;
                   for (Label* l : shown.GetComponentsInChildren<Label>()) {
-                    ExpectLabelDrawn(v, *l);
+                    ExpectLabelDrawn(v, *l, 3);
                     ++labels;
                   }
                   EXPECT_GE(labels, 4);  // the title and three buttons, or three switches and DONE
