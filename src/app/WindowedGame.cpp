@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "sound/SoundListener.h"
+#include "ui/PauseMenu.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
@@ -35,6 +36,7 @@ constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simu
 constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
 constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
+constexpr double kPauseShotSeconds = 5.0;    // into the round: the board and the pockets have filled a little
 
 // One run of the game: the engine with the level registered, each build seeded as its round.
 struct Game {
@@ -101,6 +103,15 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
     if (moment.kind == ShotMoment::Fight && fought) {
       settle(kFightSettleSeconds);
       return true;
+    }
+    if ((moment.kind == ShotMoment::Pause || moment.kind == ShotMoment::Settings) &&
+        engine.Time().TimeSinceStart() - *startedAt >= kPauseShotSeconds) {
+      PauseMenu* pause = engine.CurrentScene().FindObjectOfType<PauseMenu>();
+      if (!pause || !pause->RoundRunning()) return false;
+      pause->Pause();
+      if (moment.kind == ShotMoment::Settings) pause->OpenSettings();
+      engine.RunFrames(2);
+      return pause->MenuOpen() || pause->SettingsOpen();
     }
     if (moment.kind == ShotMoment::End && ended) {
       // Before the autopilot would press claim: the end screen as a person first sees it.
@@ -195,7 +206,8 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
 int TakeScreenshot(const Options& options, int width, int height, const ShotInspector& inspect) {
   const std::optional<ShotMoment> moment = ParseShotMoment(options.at);
   if (!moment) {
-    std::fprintf(stderr, "pocket-heist: --at takes start, end or a number of seconds, not '%s'\n", options.at.c_str());
+    std::fprintf(stderr, "pocket-heist: --at takes start, end, fight, pause, settings or a number of seconds, not '%s'\n",
+                 options.at.c_str());
     return 2;
   }
   if (!options.screenshot || width < 1 || height < 1) {

@@ -22,6 +22,7 @@
 #include "support/KeepGlDriver.h"
 #include "support/RenderPixels.h"
 #include "ui/LoseScreen.h"
+#include "ui/PauseMenu.h"
 #include "ui/TapToStart.h"
 #include "ui/WinScreen.h"
 
@@ -54,9 +55,12 @@ std::optional<Color> PlayerColour(Scene& scene) {
   return best->SharedMaterialAt(0)->GetColor();
 }
 
-// A label is drawn where its rect is: leaving it out changes its rect and nothing else.
-void ExpectLabelDrawn(const ShotView& v, Label& label) {
-  const testing::PixelBox box = BoxOf(label.Object(), v.picture.height);
+// A label is drawn where its rect is: leaving it out changes its rect and nothing else. `bleed`
+// pixels around it are allowed to a glyph whose side bearing reaches past the pen (a left-aligned
+// "V" at the rect's very edge).
+void ExpectLabelDrawn(const ShotView& v, Label& label, int bleed = 0) {
+  testing::PixelBox box = BoxOf(label.Object(), v.picture.height);
+  box = {box.x0 - bleed, box.y0 - bleed, box.x1 + bleed, box.y1 + bleed};
   ASSERT_GT(box.x1 - box.x0, 4);
   label.SetEnabled(false);
   const Picture without = v.redraw();
@@ -73,12 +77,12 @@ class ScreenshotTest : public ::testing::Test {
     fs::remove(file_);
   }
   void TearDown() override { fs::remove(file_); }
-  int Take(const char* at, const ShotInspector& inspect) {
+  int Take(const char* at, const ShotInspector& inspect, int w = kW, int h = kH) {
     Options o;
     o.seed = 11;
     o.screenshot = file_.string();
     o.at = at;
-    return TakeScreenshot(o, kW, kH, [&](const ShotView& v) {
+    return TakeScreenshot(o, w, h, [&](const ShotView& v) {
       testing::KeepGlDriverLoaded();
       if (inspect) inspect(v);
     });
@@ -193,6 +197,34 @@ TEST(ScreenshotFile, OnlyARegularFileIsWrittenAndItsTemporaryIsNeverFollowed) {
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
   fs::remove_all(dir);
+}
+
+// The menu and the panel over the paused round, in portrait (two phones) and landscape: the
+// title and every caption drawn where its rect is.
+TEST_F(ScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnInEveryShape) {
+  const struct {
+    int w, h;
+  } sizes[] = {{720, 1280}, {390, 844}, {1280, 720}};
+  for (const char* at : {"pause", "settings"})
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(at) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      bool inspected = false;
+      ASSERT_EQ(Take(at, [&](const ShotView& v) {
+                  inspected = true;
+                  PauseMenu* pause = v.engine.CurrentScene().FindObjectOfType<PauseMenu>();
+                  ASSERT_NE(pause, nullptr);
+                  SceneObject& shown = std::string(at) == "pause" ? *pause->_menu : *pause->_settingsPanel;
+                  ASSERT_TRUE(shown.ActiveInScene());
+                  int labels = 0;
+                  for (Label* l : shown.GetComponentsInChildren<Label>()) {
+                    ExpectLabelDrawn(v, *l, 3);
+                    ++labels;
+                  }
+                  EXPECT_GE(labels, 4);  // the title and three buttons, or three switches and DONE
+                }, size.w, size.h),
+                0);
+      EXPECT_TRUE(inspected);
+    }
 }
 
 }  // namespace
