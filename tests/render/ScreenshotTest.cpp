@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "app/WindowedGame.h"
+#include "characters/Collector.h"
+#include "flow/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/MeshRenderer.h"
@@ -67,9 +69,10 @@ class ScreenshotTest : public ::testing::Test {
     fs::remove(file_);
   }
   void TearDown() override { fs::remove(file_); }
-  int Take(const char* at, const ShotInspector& inspect) {
+  int Take(const char* at, const ShotInspector& inspect, int level = 0) {
     Options o;
     o.seed = 11;
+    if (level > 0) o.level = level;
     o.screenshot = file_.string();
     o.at = at;
     return TakeScreenshot(o, kW, kH, [&](const ShotView& v) {
@@ -128,6 +131,23 @@ TEST_F(ScreenshotTest, TheEndScreenShowsThePlayedLevel) {
               ExpectLabelDrawn(v, *level);
               EXPECT_GT(testing::DistinctColours(v.picture), 50);
             }),
+            0);
+  EXPECT_TRUE(inspected);
+}
+
+// "fight": the moment just after the player's first fight with a loser, whose stun still holds.
+TEST_F(ScreenshotTest, TheFightMomentIsJustAfterAFightOfThePlayers) {
+  bool inspected = false;
+  ASSERT_EQ(Take("fight", [&](const ShotView& v) {
+              inspected = true;
+              Scene& scene = v.engine.CurrentScene();
+              int stunned = 0;
+              for (Collector* c : scene.FindObjectsOfType<Collector>()) stunned += c->stunned ? 1 : 0;
+              EXPECT_GE(stunned, 1);
+              const GameManager* gm = scene.FindObjectOfType<GameManager>();
+              ASSERT_NE(gm, nullptr);
+              EXPECT_TRUE(gm->roundStarted);
+            }, 4),
             0);
   EXPECT_TRUE(inspected);
 }
