@@ -7,12 +7,15 @@
 #include "app/Autopilot.h"
 #include "app/OptionPaths.h"
 #include "content/Level.h"
+#include "content/Sounds.h"
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
@@ -42,9 +45,9 @@ struct Game {
 // Profile, trace and level; then the first load. Returns the error of an unusable path.
 std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
   if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
-  g.engine.RegisterScene(kLevelScene, [&g](Scene& scene) {
+  g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
-    BuildLevel(scene);
+    BuildLevel(scene, level);
   });
   if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
   g.engine.Time().UseWallClockForDates(windowed);
@@ -126,6 +129,9 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     return 1;
   }
   Engine& engine = game.engine;
+  AudioService& audio = engine.Service<AudioService>();
+  audio.OpenPlayback();
+  engine.Service<SoundListener>().Start(GameSounds());
   Feedback feedback(engine);
   renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
@@ -140,15 +146,23 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     const double real = now - last;
     last = now;
     input.ScreenSize(s.pixels);
+    // Focus goes through the input, as the browser's hidden page does: the game pauses itself
+    // (the menu during a round, a plain hold elsewhere), and nothing stays pressed meanwhile.
+    if (s.focused != focused) input.SetFocused(s.focused);
     if (!s.focused) {
-      // Game time stands still; nothing stays pressed while the player is away.
       if (focused) {
-        input.ReleaseAll();
         joystick.Release();
         held = false;
       }
     } else {
-      const Vec2 stick = CombineSticks(joystick.Update(s.mouseHeld, s.cursor, s.pixels), s.keys, s.stick);
+      for (int i = 0; i < s.escapePresses; ++i) input.PressKey(Key::Escape);
+      for (int i = 0; i < s.pPresses; ++i) input.PressKey(Key::P);
+      // A press on an interface button (or any press while paused) never also steers.
+      if (engine.Paused()) joystick.Release();
+      const bool newPress = s.mouseHeld && !joystick.Pressed();
+      const bool interfacePress = newPress && (engine.Paused() || input.OverInterface(s.cursor));
+      const Vec2 drag = joystick.Update(s.mouseHeld, s.cursor, s.pixels, interfacePress);
+      const Vec2 stick = CombineSticks(drag, s.keys, s.stick);
       input.SetAxis("Horizontal", stick.x);
       input.SetAxis("Vertical", stick.y);
       input.SetMousePosition(s.cursor);
@@ -158,10 +172,13 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
       if (state && s.releases > 0) input.SetMouseButton(0, state = false);
       if (state != s.mouseHeld) input.SetMouseButton(0, s.mouseHeld);
       held = s.mouseHeld;
-      engine.RunFrame(FrameTicks(real));
     }
+    const bool pausedFrame = engine.Paused();
+    engine.RunFrame(FrameTicks(real));
+    if (s.focused != focused) audio.Suspend(!s.focused);
     focused = s.focused;
-    const float seconds = static_cast<float>(TicksToSeconds(s.focused ? FrameTicks(real) : 0));
+    // A paused world stands still on screen too.
+    const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
     renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
     window.Present();
     ++frame;

@@ -14,6 +14,8 @@
 
 #include "characters/Collector.h"
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "ui/FirstRoundHint.h"
 
 namespace heist {
 namespace {
@@ -232,6 +234,19 @@ TEST(HeadlessRunner, TheSummaryLineCarriesEveryFieldOfTheContract) {
   std::vector<std::string> events;
   for (const Json& e : line.at("events")) events.push_back(e.at("event"));
   EXPECT_EQ(events, (std::vector<std::string>{"level_start", "level_finish"}));
+}
+
+TEST(HeadlessRunner, TheAutopilotsFirstDragEndsTheFirstRoundHintAsAPersonsWould) {
+  Options o = Seeded(2, 1, 2);
+  o.headless = true;
+  std::ostringstream out;
+  HeadlessHooks hooks;
+  std::vector<int> done;
+  hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
+    done.push_back(e.Settings().GetInt(FirstRoundHint::kDoneKey, 0));
+  };
+  ASSERT_EQ(RunHeadless(o, out, hooks), 0);
+  EXPECT_EQ(done, (std::vector<int>{1, 1}));
 }
 
 // A stored level at the top of the range ends its rounds like any other and stays there.
