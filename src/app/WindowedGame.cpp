@@ -39,7 +39,7 @@ struct Game {
 
 // Profile, trace and level; then the first load. Returns the error of an unusable path.
 std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
-  if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
+  if (auto error = OpenOptionPaths(g.engine, o, windowed, windowed)) return error;
   g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
     BuildLevel(scene, level);
