@@ -26,7 +26,7 @@ namespace heist {
 namespace {
 
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
-constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
+constexpr double kStartSettleSeconds = 1.0;  // the loading overlay has uncovered the prompt
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
 
 // One run of the game: the engine with the level registered, each build seeded as its round.
