@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::string> profile;  // profile folder (settings, analytics)
   std::optional<int> level;            // stores LVL before the first round
   std::optional<std::string> trace;    // round trace file (JSON lines)
+  std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
   std::string at = "start";               // when: start, end, or a number of seconds into the round
@@ -46,7 +47,7 @@ std::optional<T> ParseWholeNumber(std::string_view text, T min, T max);
 // "start", "end" or decimal seconds (digits, optionally a point and more digits); nullopt for
 // anything else.
 struct ShotMoment {
-  enum Kind { Start, End, Seconds } kind = Start;
+  enum Kind { Start, End, Seconds, Fight } kind = Start;  // Fight: just after the player's first fight with a loser
   double seconds = 0;
 };
 std::optional<ShotMoment> ParseShotMoment(const std::string& text);

@@ -18,6 +18,13 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
   EXPECT_TRUE(r.options.strict);
 }
 
+TEST(CommandLine, AHeadlessRunCanBeRecorded) {
+  ParseResult r = ParseCommandLine({"--headless", "--audio", "run.wav"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  EXPECT_EQ(r.options.audio.value_or(""), "run.wav");
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.audio.has_value());
+}
+
 TEST(CommandLine, DefaultsWithoutFlags) {
   ParseResult r = ParseCommandLine({});
   ASSERT_EQ(r.exitCode, -1);
@@ -31,7 +38,8 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--rounds", "0"},   {"--rounds", "x"}, {"--level", "0"},
       {"--level", "-3"},    {"--seed", "-1"},    {"--rounds"},      {"--at", "soon"},
-      {"--at", "-2"},       {"stray"},           {"--size", "390x"}, {"--size", "0x844"},
+      {"--at", "-2"},       {"stray"},           {"--audio", "a.wav"},
+      {"--size", "390x"}, {"--size", "0x844"},
       {"--size", "+390x844"}, {"--size", "0x186x844"}, {"--size", "390 x844"}, {"--size", "9000x10"},
       {"--size", "390X844"}, {"--headless", "--size", "390x844"},
   };
@@ -109,7 +117,7 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at", "--size", "--cheats"})
+                           "--screenshot", "--at", "--audio", "--size", "--cheats"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
