@@ -548,7 +548,8 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   SceneObject& settings = Screen(s, "SettingsPanel", pauseObj);
   Image& settingsDim = Box(s, "Backdrop", settings, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
   settingsDim.raycastTarget = true;
-  SceneObject& settingsPanel = Place(s, "Panel", settings, kCenter, {4.4f, 4.6f}, {0.0f, 0.0f});
+  // Tall enough that the last switch and DONE keep apart.
+  SceneObject& settingsPanel = Place(s, "Panel", settings, kCenter, {4.4f, 4.8f}, {0.0f, 0.0f});
   Box(s, "Back", settingsPanel, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Text(s, "Title", settingsPanel, kTop, {0.0f, -0.45f}, "SETTINGS", kTitle, kGold);
   struct Row {
