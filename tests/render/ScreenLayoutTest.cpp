@@ -15,6 +15,7 @@
 #include "platform/RectPlacement.h"
 #include "platform/SettingsStore.h"
 #include "render/Font.h"
+#include "render/RendererParts.h"
 #include "render/TextPlacement.h"
 #include "support/ScreensFixture.h"
 #include "ui/LoseScreen.h"
@@ -200,6 +201,14 @@ TEST_F(ScreenLayout, TheRoundWithSixRowsAndTheWidestNames) {
   ExpectLaidOut({"Wallet", "InGameScreen/TimerBack", "InGameScreen/ProgressBar", "InGameScreen/PauseButton",
                  "SmallLeaderboard", "JoyCanvas", "FirstRoundHint/Shown/Line"});
   ExpectRowsApart("SmallLeaderboard");
+  // The off-screen markers keep to the window below the board.
+  Canvas& canvas = *ui().canvas;
+  for (const auto& w : kWindows) {
+    canvas.Layout(w.pixels);
+    const std::optional<Rect> board = Drawn(Find("SmallLeaderboard"));
+    ASSERT_TRUE(board);
+    EXPECT_GE(canvas.CanvasToScreen(board->min).y, w.pixels.y * (1.0f - kMarkerTopBand)) << w.name;
+  }
 }
 
 TEST_F(ScreenLayout, ThePauseMenuAndTheSettingsPanel) {
