@@ -33,7 +33,7 @@ namespace heist {
 namespace {
 
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
-constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
+constexpr double kStartSettleSeconds = 1.0;  // the loading overlay has uncovered the prompt
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
 constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
 constexpr double kPauseShotSeconds = 5.0;    // into the round: the board and the pockets have filled a little
@@ -48,7 +48,7 @@ struct Game {
 
 // Profile, trace and level; then the first load. Returns the error of an unusable path.
 std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
-  if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
+  if (auto error = OpenOptionPaths(g.engine, o, windowed, windowed)) return error;
   g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
     BuildLevel(scene, level);

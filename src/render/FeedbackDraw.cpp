@@ -19,7 +19,6 @@ namespace {
 // The interface shader's shapes used here.
 constexpr float kRounded = 1, kDisc = 2, kText = 4, kRing = 5, kStar = 8;
 const char* const kMinus = "\u2212";  // the font has ASCII only: the minus is drawn as a bar
-constexpr float kTopBand = 0.36f;      // share of the height at the top where no marker goes
 
 struct Projected {
   Vec2 at;      // pixels, origin bottom-left
@@ -140,7 +139,7 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
     if (glm::length(d) < 1e-3f) d = {0.0f, -1.0f};
     // Along the ray from the middle to the subject, to the edge less the margin; the top band
     // (timer, wallet, the in-round board) is left to the interface.
-    const Vec2 lo{margin, margin}, hi{pixels.x - margin, pixels.y * (1.0f - kTopBand)};
+    const Vec2 lo{margin, margin}, hi{pixels.x - margin, pixels.y * (1.0f - kMarkerTopBand)};
     auto reach = [](float from, float dir, float low, float high) {
       if (std::fabs(dir) < 1e-3f) return 1e9f;
       return ((dir > 0.0f ? high : low) - from) / dir;

@@ -162,6 +162,33 @@ TEST_F(ScreenshotTest, TheFightMomentIsJustAfterAFightOfThePlayers) {
   EXPECT_TRUE(inspected);
 }
 
+// The command line's --size reaches the picture: a phone held upright, and a refused size.
+TEST_F(ScreenshotTest, TheSizeOnTheCommandLineIsThePicturesSize) {
+  auto run = [&](const std::string& size) {
+    const std::string command = std::string(HEIST_BINARY) + " --screenshot '" + file_.string() + "' --size " + size +
+                                " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("390x844"), 0);
+  // A PNG's header carries its width and height, big-endian, at bytes 16 and 20.
+  std::ifstream png(file_, std::ios::binary);
+  unsigned char header[24] = {};
+  png.read(reinterpret_cast<char*>(header), sizeof header);
+  ASSERT_TRUE(png);
+  auto word = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
+  EXPECT_EQ(word(16), 390);
+  EXPECT_EQ(word(20), 844);
+  png.close();
+  fs::remove(file_);
+  for (const char* bad : {"390x", "0x844", "0x186x844", "-390x844"}) {
+    EXPECT_EQ(run(bad), 2) << bad;
+    EXPECT_FALSE(fs::exists(file_)) << bad;
+  }
+}
+
 TEST_F(ScreenshotTest, ABadMomentIsRefusedAndWritesNothing) {
   for (const char* at : {"later", "-3", ""}) {
     EXPECT_EQ(Take(at, {}), 2) << at;
