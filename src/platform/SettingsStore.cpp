@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/BitCast.h"
 #include "platform/Engine.h"
 
 namespace heist {
@@ -205,7 +205,7 @@ std::optional<ValueMap> ParseSettings(const std::string& text, std::string& erro
 bool SameValue(const std::variant<int, float>& a, const std::variant<int, float>& b) {
   if (a.index() != b.index()) return false;
   if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
-  return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return BitCast<std::uint32_t>(std::get<float>(a)) == BitCast<std::uint32_t>(std::get<float>(b));
 }
 
 void TraceSetting(std::string_view key, const json& value) {
@@ -325,6 +325,7 @@ void SettingsStore::Flush() {
   if (WriteFile(*folder_ / kFileName)) {
     dirty_ = false;
     writeFailureLogged_ = false;
+    ++rewrites_;
   }
 }
 
