@@ -9,7 +9,12 @@ PACKAGES=(
   libstb-dev fonts-dejavu-core libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst6 python3
+  # The browser build and its test: emcc, Debian's node modules it needs, headless Chromium.
+  emscripten dpkg-dev chromium
 )
+# A node (with npm) from elsewhere serves as well; else Debian's.
+if ! command -v node >/dev/null; then PACKAGES+=(nodejs); fi
+if ! command -v npm >/dev/null; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
