@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -14,6 +15,16 @@ std::string OneLine(std::string text) {
     if (c == '\n' || c == '\r') c = ' ';
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+// A level as the game stores it, 1 to 2147483647, in plain decimal digits. Leading zeros are
+// dropped first: the number parser would otherwise read "010" as octal.
+std::string DecimalLevel(std::string& v) {
+  const std::string bad = "expects a whole number from 1 to 2147483647";
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return bad;
+  v.erase(0, std::min(v.find_first_not_of('0'), v.size()));
+  if (v.empty() || v.size() > 10 || (v.size() == 10 && v > "2147483647")) return bad;
+  return {};
 }
 
 }  // namespace
@@ -46,7 +57,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return digits ? std::string() : std::string("expects a whole number from 0 to 2^64-1");
       });
   app.add_option("--profile", o.profile, "Profile folder for settings and analytics (default: headless in memory)");
-  app.add_option("--level", o.level, "Store this level number before the first round")->check(CLI::Range(1, 1000000));
+  app.add_option("--level", o.level, "Store this level number before the first round")
+      ->transform(CLI::Validator(DecimalLevel, "INT in [1 - 2147483647]"));
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");

@@ -138,7 +138,10 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   Text(s, "Title", root, kTop, {0.0f, -0.6f}, "TRY AGAIN", kTitle, kWhite);
   l._currentLevel = Text(s, "Level", root, kTop, {0.0f, -1.35f}, "LEVEL 1", kHeading);
 
-  SceneObject& countDown = Place(s, "CountDown", root, kTop, {1.1f, 1.1f}, {0.0f, -1.75f});
+  // The claim and the count-down share one group: a claim hides both, so the count-down cannot
+  // restart the level under the coins still flying in.
+  SceneObject& claimGroup = Place(s, "ClaimOrCountDown", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {1.1f, 1.1f}, {0.0f, -1.75f});
   Box(s, "Ring", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
   Image& circle = Box(s, "Circle", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, kGold, "circle");
   circle.type = ImageType::Filled;
@@ -148,9 +151,9 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading);
   timer._sceneTransition = transition;
 
-  Button& claim = MakeButton(s, "ClaimButton", root, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
+  Button& claim = MakeButton(s, "ClaimButton", claimGroup, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&l] { l.Claim(); });
-  l._button = claim.Object();
+  l._button = claimGroup;
   if (made) *made = &l;
   if (timerMade) *timerMade = &timer;
   return root;

@@ -165,7 +165,8 @@ void GameManager::EndRound() {
   joyCanvas->SetActive(false);
   ColorManager_->ColorNumber(Random::Range(0, 10));
   SmallLeaderboard::Instance()->Close();
-  LVL(CheckedAdd(LVL(), 1));
+  // Saturates: a career at the top level plays it again rather than stopping the round here.
+  LVL(SaturatingAdd(LVL(), 1));
 
   const int size = static_cast<int>(players.size());
   int placement = 0;

@@ -14,7 +14,7 @@ class LoseScreen : public Component {
  public:
   Ref<GameManager> GM_;            // source of the level number
   Ref<Label> _currentLevel;        // "LEVEL " and the level just played
-  Ref<SceneObject> _button;        // the claim button
+  Ref<SceneObject> _button;        // hidden by the claim: the claim button, with the count-down
 
   void Claim();
   bool Claimed() const { return _claimed; }

@@ -41,6 +41,24 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
   }
 }
 
+// Every level the game can store, in decimal only: no sign, base prefix, exponent or blank.
+TEST(CommandLine, LevelTakesEveryStorableLevelInDecimal) {
+  const std::pair<const char*, int> good[] = {
+      {"1", 1}, {"1000001", 1000001}, {"2147483647", 2147483647}, {"010", 10}, {"08", 8}, {"0002147483647", 2147483647},
+  };
+  for (const auto& [text, level] : good) {
+    ParseResult r = ParseCommandLine({"--level", text});
+    ASSERT_EQ(r.exitCode, -1) << text << ": " << r.error;
+    EXPECT_EQ(r.options.level.value_or(0), level) << text;
+  }
+  for (const char* text : {"0", "000", "2147483648", "4294967297", "99999999999", "0x10", "+5", " 5", "5 ", "1e3",
+                           "", "-1", "7.0"}) {
+    ParseResult r = ParseCommandLine({"--level", text});
+    EXPECT_EQ(r.exitCode, 2) << "'" << text << "'";
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
 TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);

@@ -234,6 +234,22 @@ TEST(HeadlessRunner, TheSummaryLineCarriesEveryFieldOfTheContract) {
   EXPECT_EQ(events, (std::vector<std::string>{"level_start", "level_finish"}));
 }
 
+// A stored level at the top of the range ends its rounds like any other and stays there.
+TEST(HeadlessRunner, TheTopLevelPlaysItsRoundsToTheirEnd) {
+  constexpr int kTop = 2147483647;
+  const Outcome run = Play(Seeded(4, kTop, 2), false);
+  ASSERT_EQ(run.exit, 0);
+  ASSERT_EQ(run.lines.size(), 2u);
+  for (const Json& line : run.lines) {
+    EXPECT_EQ(line.at("level"), kTop);
+    EXPECT_EQ(line.at("next_level"), kTop);
+    EXPECT_GT(line.at("payout").get<int>(), 0);
+    ASSERT_EQ(line.at("events").size(), 2u);
+    EXPECT_EQ(line.at("events")[1].at("event"), "level_finish");
+    EXPECT_EQ(line.at("events")[1].at("params").at("level_number"), kTop - 1);
+  }
+}
+
 // A game that stops its own clock never ends its round: the runner gives up on the real clock,
 // says so on stderr and exits 1, with no summary for the round it could not finish.
 struct StopTime final : EngineService {

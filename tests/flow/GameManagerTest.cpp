@@ -213,6 +213,28 @@ TEST_F(GameManagerTest, EndOfRoundPaysThePlacementOnce) {
   }
 }
 
+// The last level the game can store is played again: the end of its round pays and reports the
+// level below it, as after any raise.
+TEST_F(GameManagerTest, TheTopLevelEndsItsRoundAndIsPlayedAgain) {
+  constexpr int kTop = 2147483647;
+  BuildRound({.lvl = kTop});
+  RunFrames(1);
+  Player().PlayerScore(3);
+  gm->roundStarted = true;
+  RunSteps(1);
+  gm->Timer(0.0f);
+  RunSteps(1);
+  EXPECT_FALSE(gm->roundStarted);
+  EXPECT_EQ(gm->LVL(), kTop);
+  EXPECT_EQ(engine->Settings().GetInt("LVL"), kTop);
+  EXPECT_EQ(money->VirtualAmount(), 20);
+  const auto finish = Analytics().Reported();
+  ASSERT_EQ(finish.size(), 1u);
+  EXPECT_EQ(finish[0].name, "level_finish");
+  EXPECT_EQ(*finish[0].params.Find("level_number"), AnalyticsValue(kTop - 1));
+  EXPECT_EQ(FailureLines(), std::vector<std::string>{});
+}
+
 TEST_F(GameManagerTest, EndOfRoundStoresANewWallColour) {
   BuildRound({.lvl = 1});
   auto scripted = std::make_unique<ScriptedRandom>();

@@ -192,6 +192,50 @@ TEST_F(EndScreens, TheCountDownShowsTenToZeroAndRestartsOnceThroughAFreshLoad) {
   EXPECT_EQ(FailureCount(), 0);
 }
 
+// A claim late in the count-down, even while it reads 0, pays the whole consolation: the
+// count-down stops with the claim, and the reload waits for the last coin.
+struct LateLoseClaim : EndScreens, ::testing::WithParamInterface<double> {};
+
+TEST_P(LateLoseClaim, StopsTheCountDownAndPaysInFull) {
+  const double claimAt = GetParam();  // game seconds after the lose screen opened
+  playerFirst = false;  // second of two: 15 coins and the lose screen
+  Load();
+  Tap();
+  int restarts = 0;
+  ui().hub->OnRestart.Subscribe([&] { ++restarts; });
+  gm().Timer(0.0f);
+  while (!ui().loseScreen->Object().ActiveSelf()) RunFrames(1);
+  const double opened = engine->Time().TimeSinceStart();
+  SettingsStore& store = engine->Settings();
+  const int before = store.GetInt("money");
+  LoseScreen& lose = *ui().loseScreen;
+  AnimationGraph& cover = overlay();
+  while (engine->Time().TimeSinceStart() - opened < claimAt) RunFrames(1);
+  Button* claim = lose.Object().GetComponentInChildren<Button>();
+  ASSERT_NE(claim, nullptr);
+  ASSERT_TRUE(claim->Click());
+  EXPECT_FALSE(ui().loseScreenTimer->Object().ActiveInScene());
+
+  // Until the overlay starts, coins are still flying; when it starts, none is left.
+  const auto loads = engine->LoadsCompleted();
+  int covers = 0, coinsWhenCovered = -1;
+  for (int frame = 0; frame < 240; ++frame) {
+    RunFrames(1);
+    if (engine->LoadsCompleted() != loads) break;  // the old scene, overlay included, is gone
+    covers = cover.TriggerCount("loadingStart");
+    if (covers > 0 && coinsWhenCovered < 0) coinsWhenCovered = CoinCount();
+  }
+  EXPECT_EQ(engine->LoadsCompleted(), loads + 1);
+  EXPECT_EQ(covers, 1);
+  EXPECT_EQ(coinsWhenCovered, 0);
+  EXPECT_EQ(store.GetInt("money"), before + 15);
+  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(FailureCount(), 0);
+}
+
+// Well before the end, while 1 shows, and while 0 shows.
+INSTANTIATE_TEST_SUITE_P(EndScreens, LateLoseClaim, ::testing::Values(9.9, 10.3, 10.9));
+
 TEST_F(EndScreens, HidingTheCountDownRefillsTheCircleAndStopsIt) {
   playerFirst = false;
   Load();

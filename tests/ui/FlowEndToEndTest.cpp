@@ -75,7 +75,7 @@ class FlowEndToEnd : public ::testing::Test {
   // Taps the first button of whichever end screen is up (claim).
   bool Claim() {
     if (WinScreen* w = Shown<WinScreen>()) return w->_buttonsToDisable.front()->Click();
-    if (LoseScreen* l = Shown<LoseScreen>()) return l->_button->GetComponent<Button>()->Click();
+    if (LoseScreen* l = Shown<LoseScreen>()) return l->_button->GetComponentInChildren<Button>()->Click();
     return false;
   }
   std::vector<nlohmann::json> AnalyticsFile() {
