@@ -58,12 +58,26 @@ debian_sources() {
   local bullet_pkg recast_pkg
   bullet_pkg="$(dpkg-query -W -f='${source:Package}=${source:Version}' libbullet-dev)"
   recast_pkg="$(dpkg-query -W -f='${source:Package}=${source:Version}' librecast-dev)"
-  rm -rf "$apt/get" && mkdir -p "$apt/get"
-  (cd "$apt/get" && apt-get "${conf[@]}" source -qq "$bullet_pkg" "$recast_pkg")
-  rm -rf "$deps/bullet" "$deps/recast"
-  mv "$(find "$apt/get" -mindepth 1 -maxdepth 1 -type d -name 'bullet*' | head -1)" "$deps/bullet"
-  mv "$(find "$apt/get" -mindepth 1 -maxdepth 1 -type d -name 'recast*' | head -1)" "$deps/recast"
+  rm -rf "$apt/get" "$deps/bullet" "$deps/recast"
+  local pkg name
+  for pkg in "$bullet_pkg" "$recast_pkg"; do
+    name="${pkg%%=*}"
+    mkdir -p "$apt/get/$name"
+    if ! (cd "$apt/get/$name" && apt-get "${conf[@]}" source -qq "$pkg"); then
+      echo "web.sh: Debian's source package $pkg cannot be had here; point HEIST_SOURCES at a folder" \
+           "holding $bullet_tar and $recast_tar with their SHA256SUMS" >&2
+      exit 1
+    fi
+  done
+  mv "$(find "$apt/get/${bullet_pkg%%=*}" -mindepth 1 -maxdepth 1 -type d | head -1)" "$deps/bullet"
+  mv "$(find "$apt/get/${recast_pkg%%=*}" -mindepth 1 -maxdepth 1 -type d | head -1)" "$deps/recast"
   echo "Debian source packages $bullet_pkg $recast_pkg" >"$deps/ORIGIN"
+}
+
+# Both libraries unpacked where the build looks, from the origin ORIGIN records.
+prepared() {
+  [ -f "$deps/ORIGIN" ] && [ -f "$deps/bullet/src/btBulletDynamicsCommon.h" ] &&
+    [ -f "$deps/recast/Recast/Include/Recast.h" ] && [ "$(cat "$deps/ORIGIN")" = "$1" ]
 }
 
 prepare_sources() {
@@ -71,9 +85,8 @@ prepare_sources() {
   local want
   if [ -n "${HEIST_SOURCES:-}" ] && [ -d "$HEIST_SOURCES" ]; then
     want="$(cd "$HEIST_SOURCES" && grep -E " \*?($bullet_tar|$recast_tar)\$" SHA256SUMS)"
-    if [ -f "$deps/ORIGIN" ] && [ "$(cat "$deps/ORIGIN")" = "tarballs from $HEIST_SOURCES: $want" ]; then
-      return
-    fi
+    if prepared "tarballs from $HEIST_SOURCES: $want"; then return; fi
+    rm -f "$deps/ORIGIN"
     if [ "$(wc -l <<<"$want")" -ne 2 ]; then
       echo "web.sh: $HEIST_SOURCES/SHA256SUMS does not list $bullet_tar and $recast_tar" >&2
       exit 1
@@ -85,10 +98,11 @@ prepare_sources() {
     unpack "$HEIST_SOURCES/$bullet_tar" bullet
     unpack "$HEIST_SOURCES/$recast_tar" recast
     echo "tarballs from $HEIST_SOURCES: $want" >"$deps/ORIGIN"
-  elif [ -f "$deps/ORIGIN" ] && grep -q '^Debian source packages' "$deps/ORIGIN"; then
+  elif [ -f "$deps/ORIGIN" ] && grep -q '^Debian source packages' "$deps/ORIGIN" && prepared "$(cat "$deps/ORIGIN")"; then
     return
   else
     echo "web.sh: no HEIST_SOURCES folder; taking Debian's source packages" >&2
+    rm -f "$deps/ORIGIN"
     debian_sources
   fi
 }

@@ -92,6 +92,7 @@
     onAbort: function (what) { fail('Pocket Heist stopped: ' + what); },
     heistFail: function (message) { fail('Pocket Heist cannot run here: ' + message); },
     heistFirstFrame: function () {
+      Module.heistFirstFrameAt = performance.now();  // since navigation began
       cover.className = 'gone';
       Module.canvas.focus();
     },

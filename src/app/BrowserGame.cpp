@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -45,6 +47,8 @@ struct BrowserGame {
   bool visible = true;
   double last = 0;
   long frames = 0;
+  // What the last frames cost inside the callback (game and draw calls), in milliseconds.
+  std::array<double, 120> frameMs{};
   long mousePresses = 0;  // as the page reported them: touches must bring none
   long fingersDown = 0;
   std::uint64_t rewritesSynced = 0;
@@ -106,10 +110,10 @@ void BrowserGame::FeedMouse(const PageState& s, InputAxes& input) {
 }
 
 void BrowserGame::Frame() {
+  const double began = page.Seconds();
   const PageState s = page.Poll();
-  const double now = page.Seconds();
-  const double real = now - last;
-  last = now;
+  const double real = began - last;
+  last = began;
   pixels = s.pixels;
   Engine& engine = session.engine;
   InputAxes& input = engine.Service<InputAxes>();
@@ -136,6 +140,7 @@ void BrowserGame::Frame() {
   }
   const float seconds = static_cast<float>(TicksToSeconds(s.visible ? FrameTicks(real) : 0));
   renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+  frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
   if (frames == 1) EM_ASM({ if (Module.heistFirstFrame) Module.heistFirstFrame(); });
 }
@@ -160,6 +165,9 @@ std::string BrowserGame::State() {
   }
   const GameManager* gm = scene.FindObjectOfType<GameManager>();
   json player = nullptr;
+  json costs = json::array();
+  for (long i = std::max(0L, frames - static_cast<long>(frameMs.size())); i < frames; ++i)
+    costs.push_back(frameMs[static_cast<std::size_t>(i) % frameMs.size()]);
   if (const SceneObject* p = scene.FindWithTag("Player")) player = {p->Position().x, p->Position().z};
   return json{{"frames", frames},
               {"visible", visible},
@@ -172,7 +180,8 @@ std::string BrowserGame::State() {
               {"money", engine.Settings().GetInt("money")},
               {"level", engine.Settings().GetInt("LVL", 1)},
               {"loads", engine.LoadsCompleted()},
-              {"failures", engine.Failures().Total()}}
+              {"failures", engine.Failures().Total()},
+              {"frameMs", costs}}
       .dump();
 }
 
