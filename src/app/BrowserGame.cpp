@@ -118,6 +118,8 @@ void BrowserGame::Frame() {
   Engine& engine = session.engine;
   InputAxes& input = engine.Service<InputAxes>();
   input.ScreenSize(s.pixels);
+  // Shown the whole time since the last frame: otherwise the time away counts as none.
+  const bool shown = visible && s.visible && !s.hiddenMeanwhile;
   if (!s.visible) {
     if (visible) LoseFocus();
   } else {
@@ -130,15 +132,14 @@ void BrowserGame::Frame() {
     const Vec2 stick = CombineSticks(drag, s.keys, Vec2{0.0f});
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
-    // Coming back, the time away counts as none.
-    engine.RunFrame(visible ? FrameTicks(real) : 0);
+    engine.RunFrame(shown ? FrameTicks(real) : 0);
   }
   visible = s.visible;
   if (engine.Settings().Rewrites() != rewritesSynced) {
     rewritesSynced = engine.Settings().Rewrites();
     SyncBrowserStorage();
   }
-  const float seconds = static_cast<float>(TicksToSeconds(s.visible ? FrameTicks(real) : 0));
+  const float seconds = static_cast<float>(TicksToSeconds(shown ? FrameTicks(real) : 0));
   renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
   frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
@@ -175,6 +176,7 @@ std::string BrowserGame::State() {
               {"buttons", buttons},
               {"player", player},
               {"roundStarted", gm && gm->roundStarted},
+              {"timer", gm ? gm->timer : 0.0f},
               {"mousePresses", mousePresses},
               {"fingersDown", fingersDown},
               {"money", engine.Settings().GetInt("money")},
@@ -212,6 +214,10 @@ int RunInBrowser(const Options& given) {
     return 2;
   }
   g->last = g->page.Seconds();
+  g->page.OnHidden([raw = g.get()] {
+    raw->LoseFocus();
+    raw->visible = false;
+  });
   game = std::move(g);
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);
   return 0;

@@ -14,6 +14,7 @@ struct BrowserPage::Events {
   bool mouseHeld = false;
   Vec2 cursor{0.0f};
   bool up = false, down = false, left = false, right = false;
+  std::function<void()> onHidden;
 
   // CSS pixels from the canvas's top-left corner to canvas pixels, origin bottom-left.
   Vec2 ToPixels(double x, double y) const {
@@ -83,7 +84,13 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
-  static_cast<BrowserPage::Events*>(data)->pending.visible = !e->hidden;
+  auto* ev = static_cast<BrowserPage::Events*>(data);
+  ev->pending.visible = !e->hidden;
+  if (e->hidden) {
+    ev->pending.hiddenMeanwhile = true;
+    ev->up = ev->down = ev->left = ev->right = false;  // key-ups are not seen while away
+    if (ev->onHidden) ev->onHidden();
+  }
   return EM_FALSE;
 }
 
@@ -158,9 +165,11 @@ PageState BrowserPage::Poll() {
   s.keys = {(ev.right ? 1.0f : 0.0f) - (ev.left ? 1.0f : 0.0f), (ev.up ? 1.0f : 0.0f) - (ev.down ? 1.0f : 0.0f)};
   ev.pending.fingers.clear();
   ev.pending.presses = ev.pending.releases = ev.pending.escapes = 0;
-  if (!s.visible) ev.up = ev.down = ev.left = ev.right = false;  // key-ups are not seen while away
+  ev.pending.hiddenMeanwhile = false;
   return s;
 }
+
+void BrowserPage::OnHidden(std::function<void()> callback) { events_->onHidden = std::move(callback); }
 
 double BrowserPage::Seconds() const { return emscripten_get_now() / 1000.0; }
 

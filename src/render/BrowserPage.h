@@ -3,6 +3,7 @@
 // state of touches, mouse, keys and page visibility, gathered from the page's events between two
 // frames. Positions are canvas pixels, origin bottom-left, y up (as InputAxes and the renderer
 // use them); the canvas is kept at its CSS size times the device pixel ratio.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct PageState {
   Vec2 keys{0.0f};                   // WASD / arrows: x right, y up
   int escapes = 0;                   // Escape presses (and back gestures) since the last poll
   bool visible = true;               // the page is shown (tab in front, screen on)
+  bool hiddenMeanwhile = false;      // it was hidden at some moment since the last poll
 };
 
 class BrowserPage {
@@ -39,6 +41,9 @@ class BrowserPage {
   const std::string& Error() const { return error_; }
 
   PageState Poll();        // resizes the canvas to the page, then hands over what happened
+  // Called the moment the page is hidden: a hidden page gets no frames, and may never be shown
+  // again.
+  void OnHidden(std::function<void()> callback);
   double Seconds() const;  // a monotonic clock
 
   struct Events;  // what the page's callbacks gather

@@ -1,7 +1,7 @@
 // The browser build played in Debian's headless Chromium as a phone (390x844, touch): the start
 // prompt is drawn, a tap starts the round, a drag moves the player and the picture with it, a
 // whole level-1 round is played to the claim and the coins, and after the storage sync a reload
-// shows level 2 with the payout in the wallet; with IndexedDB refused the game still plays; and
+// shows level 2 with the payout in the wallet; a hidden page stops game time and saves; with IndexedDB refused the game still plays; and
 // the console shows no error anywhere.
 //   node page.test.js PAGE_FOLDER
 'use strict';
@@ -144,6 +144,13 @@ async function dragWithSecondFinger(page, seconds) {
   await cdp.detach();
 }
 
+// What a phone does when the player switches apps (the headless page itself stays drawn).
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 async function main() {
   const { server, url } = await serve();
   const browser = await chromium.launch({
@@ -157,9 +164,13 @@ async function main() {
     let s = await until(page, 'the start prompt', (x) => x.texts.includes('TAP TO START'));
     assert.ok(s.texts.includes('LEVEL 1'), `the prompt shows level 1: ${s.texts}`);
     assert.equal(s.roundStarted, false);
-    const prompt = decodePng(await page.screenshot());
+    // The loading overlay fades out first; then the prompt's text shows on the sky.
+    let prompt, promptText = 0;
+    for (const end = Date.now() + 20000; promptText <= 0.01 && Date.now() < end;) {
+      prompt = decodePng(await page.screenshot());
+      promptText = whiteShare(prompt, 0.76, 0.86);
+    }
     assert.equal(prompt.width, 390 * 3, 'the canvas is drawn at the device pixel ratio');
-    const promptText = whiteShare(prompt, 0.76, 0.86);
     assert.ok(promptText > 0.01, `the prompt's text is drawn (white share ${promptText})`);
 
     await page.touchscreen.tap(195, 600);
@@ -177,6 +188,18 @@ async function main() {
     const moved = meanDifference(shotBefore, decodePng(await page.screenshot()));
     assert.ok(moved > 4, `the picture follows the player (mean difference ${moved})`);
     assert.equal(s.mousePresses, 0);
+
+    // ---- the page hidden mid-round: game time stops and the profile is copied out; shown: it goes on
+    const syncs = (await storage(page)).completed;
+    await setHidden(page, true);
+    const frozen = (await state(page)).timer;
+    await page.waitForTimeout(1000);
+    s = await state(page);
+    assert.equal(s.timer, frozen, 'the round timer stands still while the page is hidden');
+    assert.ok(s.frames > 0 && s.visible === false);
+    await page.waitForFunction((n) => Module.heistStorage.completed > n, syncs, { timeout: 10000 });
+    await setHidden(page, false);
+    await until(page, 'the round goes on once shown', (x) => x.timer < frozen - 0.2);
 
     // ---- the round to its end screen, the claim, the coins and the next level's prompt
     s = await until(page, 'the end screen offers its claim',
