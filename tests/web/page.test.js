@@ -1,7 +1,8 @@
 // The browser build played in Debian's headless Chromium as a phone (390x844, touch): the start
 // prompt is drawn, a tap starts the round, a drag moves the player and the picture with it, a
 // whole level-1 round is played to the claim and the coins, and after the storage sync a reload
-// shows level 2 with the payout in the wallet; a hidden page stops game time and saves; with IndexedDB refused the game still plays; and
+// shows level 2 with the payout in the wallet; a hidden page stops game time and saves; a
+// corrupt stored file is kept aside and the game starts from defaults; with IndexedDB refused the game still plays; and
 // the console shows no error anywhere.
 //   node page.test.js PAGE_FOLDER
 'use strict';
@@ -222,6 +223,27 @@ async function main() {
     assert.equal(s.money, money, 'the wallet kept the payout');
     assert.ok(s.texts.includes(String(money)), `the wallet shows ${money}: ${s.texts}`);
     await context.close();
+
+    // ---- a corrupt stored file: kept aside as settings.json.bad, and the game starts from defaults
+    const spoilt = await browser.newContext(PHONE);
+    const first = await open(spoilt, url + '?level=5', 'spoilt');
+    await until(first, 'level 5 stored', (x) => x.texts.includes('LEVEL 5'));
+    await first.waitForFunction(() => Module.heistStorage.completed > 0 && !Module.heistStorage.busy);
+    const stored = await first.evaluate(() => {
+      FS.writeFile('/profile/settings.json', '{"version": 1, "values": {"LVL": ');
+      Module.heistStorage.sync();
+      return Module.heistStorage.completed;
+    });
+    await first.waitForFunction((n) => Module.heistStorage.completed > n && !Module.heistStorage.busy, stored);
+    const logs = [];
+    first.on('console', (m) => logs.push(m.text()));
+    await first.goto(url);  // without ?level, which would store its level again
+    s = await until(first, 'the page after a corrupt save', (x) => x.texts.includes('TAP TO START'));
+    assert.ok(s.texts.includes('LEVEL 1'), `defaults: ${s.texts}`);
+    assert.equal(await first.evaluate(() => FS.readFile('/profile/settings.json.bad', { encoding: 'utf8' })),
+                 '{"version": 1, "values": {"LVL": ', 'the unreadable file is kept aside');
+    assert.equal(logs.filter((l) => /settings\.json/.test(l)).length, 1, `one log line: ${logs}`);
+    await spoilt.close();
 
     // ---- IndexedDB refused: the game plays with a profile in memory
     const refused = await browser.newContext(PHONE);
