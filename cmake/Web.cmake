@@ -65,7 +65,7 @@ target_include_directories(web_platform SYSTEM PUBLIC ${WEB_SYSTEM_INCLUDE})
 target_compile_definitions(web_platform PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
 target_link_libraries(web_platform PRIVATE web_bullet web_recast)
 
-web_library(web_game flow characters bots world ui analytics)
+web_library(web_game flow characters bots world ui analytics sound)
 target_link_libraries(web_game PUBLIC web_platform)
 web_library(web_content content)
 target_link_libraries(web_content PUBLIC web_game)
@@ -87,6 +87,8 @@ target_link_options(pocket-heist PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -lidbfs.js
+  # emscripten's own OpenAL, on Web Audio: the same API the desktop links from Debian.
+  -lopenal
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_heist_state,_heist_page_back"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
   --pre-js ${CMAKE_SOURCE_DIR}/web/module-pre.js

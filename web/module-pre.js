@@ -1,5 +1,5 @@
-// Runs inside the module, before main(): the profile folder in the browser's storage, and the
-// page's back gesture.
+// Runs inside the module, before main(): the profile folder in the browser's storage, the page's
+// back gesture, and the sound's start on the first tap.
 
 // The profile lives in IndexedDB and is copied into the in-memory file system before main()
 // runs, so the settings store reads it at its first use like a desktop folder.
@@ -80,4 +80,17 @@ addEventListener('pagehide', function () { Module.heistStorage.sync(); });
     armed = false;
     Module._heist_page_back();
   });
+})();
+
+// Browsers start Web Audio suspended until a gesture they count as one: a touch's end, a click, a
+// key (a touch's start does not count, which the OpenAL library's own resume listens for).
+(function () {
+  var resume = function () {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id];
+      if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+    }
+  };
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (name) { addEventListener(name, resume, true); });
 })();

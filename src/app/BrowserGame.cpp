@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
+#include "content/Sounds.h"
 #include "flow/GameManager.h"
+#include "platform/AudioService.h"
 #include "platform/BrowserStorage.h"
 #include "platform/Button.h"
 #include "platform/InputAxes.h"
@@ -24,6 +26,7 @@
 #include "render/BrowserPage.h"
 #include "render/Controls.h"
 #include "render/Renderer.h"
+#include "sound/SoundListener.h"
 
 namespace heist {
 
@@ -43,6 +46,7 @@ struct BrowserGame {
   VirtualJoystick joystick;
   std::optional<int> joystickFinger;  // the finger that holds the joystick: the first one down
   Vec2 joystickAt{0.0f};
+  bool fingerOnInterface = false;     // the joystick's finger went down on the interface
   bool held = false;                  // the primary mouse button as last fed
   bool visible = true;
   double last = 0;
@@ -56,6 +60,7 @@ struct BrowserGame {
 
   void Frame();
   void LoseFocus();
+  void RegainFocus();
   void FeedFingers(const PageState& s, InputAxes& input);
   void FeedMouse(const PageState& s, InputAxes& input);
   std::string State();
@@ -63,14 +68,23 @@ struct BrowserGame {
 
 std::unique_ptr<BrowserGame> game;
 
-// Game time stands still while the page is hidden; nothing stays pressed while the player is
-// away; and what was saved is copied out now, as the page may not come back.
+// A hidden page is the window's focus loss: through the input the game pauses itself (the menu
+// during a round, a plain hold elsewhere) and nothing stays pressed; the sound pauses; and what
+// was saved is copied out now, as the page may never be shown again.
 void BrowserGame::LoseFocus() {
-  session.engine.Service<InputAxes>().ReleaseAll();
+  session.engine.Service<InputAxes>().SetFocused(false);
+  session.engine.Service<AudioService>().Suspend(true);
   joystick.Release();
   joystickFinger.reset();
   held = false;
+  visible = false;
   SyncBrowserStorage();
+}
+
+void BrowserGame::RegainFocus() {
+  session.engine.Service<InputAxes>().SetFocused(true);
+  session.engine.Service<AudioService>().Suspend(false);
+  visible = true;
 }
 
 void BrowserGame::FeedFingers(const PageState& s, InputAxes& input) {
@@ -83,6 +97,8 @@ void BrowserGame::FeedFingers(const PageState& s, InputAxes& input) {
           joystickFinger = f.id;
           joystickAt = f.position;
           joystick.Release();  // a new drag starts where this finger is, even within one frame
+          // A finger on an interface button (or any while paused) presses it and never steers.
+          fingerOnInterface = session.engine.Paused() || input.OverInterface(f.position);
         }
         break;
       case FingerEvent::Move:
@@ -120,26 +136,35 @@ void BrowserGame::Frame() {
   input.ScreenSize(s.pixels);
   // Shown the whole time since the last frame: otherwise the time away counts as none.
   const bool shown = visible && s.visible && !s.hiddenMeanwhile;
-  if (!s.visible) {
-    if (visible) LoseFocus();
-  } else {
+  if (!s.visible && visible) LoseFocus();
+  if (s.visible && !visible) RegainFocus();
+  if (s.visible) {
     mousePresses += s.presses;
     for (const FingerEvent& f : s.fingers) fingersDown += f.kind == FingerEvent::Down;
+    for (int i = 0; i < s.escapes; ++i) input.PressKey(Key::Escape);
+    if (engine.Paused()) joystick.Release();
     FeedFingers(s, input);
     FeedMouse(s, input);
-    const bool dragging = joystickFinger.has_value() || s.mouseHeld;
-    const Vec2 drag = joystick.Update(dragging, joystickFinger ? joystickAt : s.cursor, s.pixels);
+    Vec2 drag{0.0f};
+    if (joystickFinger) {
+      drag = joystick.Update(true, joystickAt, s.pixels, !joystick.Pressed() && (fingerOnInterface || engine.Paused()));
+    } else {
+      const bool newPress = s.mouseHeld && !joystick.Pressed();
+      const bool interfacePress = newPress && (engine.Paused() || input.OverInterface(s.cursor));
+      drag = joystick.Update(s.mouseHeld, s.cursor, s.pixels, interfacePress);
+    }
     const Vec2 stick = CombineSticks(drag, s.keys, Vec2{0.0f});
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
-    engine.RunFrame(shown ? FrameTicks(real) : 0);
   }
-  visible = s.visible;
+  const bool pausedFrame = engine.Paused();
+  engine.RunFrame(shown ? FrameTicks(real) : 0);
   if (engine.Settings().Rewrites() != rewritesSynced) {
     rewritesSynced = engine.Settings().Rewrites();
     SyncBrowserStorage();
   }
-  const float seconds = static_cast<float>(TicksToSeconds(shown ? FrameTicks(real) : 0));
+  // A paused world stands still on screen too.
+  const float seconds = static_cast<float>(TicksToSeconds(shown && !pausedFrame ? FrameTicks(real) : 0));
   renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
   frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
@@ -176,6 +201,7 @@ std::string BrowserGame::State() {
               {"buttons", buttons},
               {"player", player},
               {"roundStarted", gm && gm->roundStarted},
+              {"paused", engine.Paused()},
               {"timer", gm ? gm->timer : 0.0f},
               {"mousePresses", mousePresses},
               {"fingersDown", fingersDown},
@@ -215,9 +241,12 @@ int RunInBrowser(const Options& given) {
   }
   g->last = g->page.Seconds();
   g->page.OnHidden([raw = g.get()] {
-    raw->LoseFocus();
-    raw->visible = false;
+    if (raw->visible) raw->LoseFocus();
   });
+  Engine& engine = g->session.engine;
+  // Web Audio starts suspended until the player's first tap; the page script resumes it then.
+  engine.Service<AudioService>().OpenPlayback();
+  engine.Service<SoundListener>().Start(GameSounds());
   game = std::move(g);
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);
   return 0;

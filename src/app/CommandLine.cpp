@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace heist {
@@ -17,49 +20,72 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-// A level as the game stores it, 1 to 2147483647, in plain decimal digits. Leading zeros are
-// dropped first: the number parser would otherwise read "010" as octal.
-std::string DecimalLevel(std::string& v) {
-  const std::string bad = "expects a whole number from 1 to 2147483647";
-  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return bad;
-  v.erase(0, std::min(v.find_first_not_of('0'), v.size()));
-  if (v.empty() || v.size() > 10 || (v.size() == 10 && v > "2147483647")) return bad;
-  return {};
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A whole number of the option: decimal digits only (no sign, prefix, exponent or spaces), so
+// "010" is ten and "0x2" is refused, within [min, max].
+template <class T>
+CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, T& target, T min, T max, const std::string& help) {
+  const std::string expects = "expects a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  return app
+      .add_option_function<std::string>(
+          name, [&target](const std::string& v) { target = *ParseWholeNumber<T>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()); },
+          help)
+      ->check([min, max, expects](const std::string& v) {
+        return ParseWholeNumber<T>(v, min, max) ? std::string() : expects + ", not '" + v + "'";
+      });
 }
 
 }  // namespace
 
+template <class T>
+std::optional<T> ParseWholeNumber(std::string_view text, T min, T max) {
+  if (!AllDigits(text)) return std::nullopt;
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+  return value;
+}
+
+template std::optional<int> ParseWholeNumber<int>(std::string_view, int, int);
+template std::optional<std::uint64_t> ParseWholeNumber<std::uint64_t>(std::string_view, std::uint64_t, std::uint64_t);
+
 std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   if (text == "start") return ShotMoment{ShotMoment::Start, 0};
   if (text == "end") return ShotMoment{ShotMoment::End, 0};
-  try {
-    std::size_t used = 0;
-    double s = std::stod(text, &used);
-    if (used != text.size() || !std::isfinite(s) || s < 0) return std::nullopt;
-    return ShotMoment{ShotMoment::Seconds, s};
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  // Decimal seconds, digits with an optional fraction: no sign, exponent, hex or "inf".
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = std::string_view(text).substr(0, dot);
+  const std::string_view fraction = dot == std::string::npos ? std::string_view("0") : std::string_view(text).substr(dot + 1);
+  if (!AllDigits(whole) || !AllDigits(fraction)) return std::nullopt;
+  // strtod, not from_chars: the browser build's C++ library has no floating-point from_chars. The
+  // text is plain digits by now, which the "C" locale the program runs in reads the same way.
+  errno = 0;
+  char* end = nullptr;
+  const double s = std::strtod(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(s)) return std::nullopt;
+  return ShotMoment{ShotMoment::Seconds, s};
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
+  int level = 0;
   CLI::App app{"Pocket Heist: grab what you can, rob who you can, before the timer runs out.",
                "pocket-heist"};
   app.add_flag("--headless", o.headless, "Play without a window: an autopilot plays whole rounds in simulated time");
-  app.add_option("--rounds", o.rounds, "Rounds to play back to back (headless)")->check(CLI::Range(1, 1000000));
-  app.add_option("--first-round", o.firstRound, "Number the first round K, to replay round K of a longer run")
-      ->check(CLI::Range(1, 1000000));
-  app.add_option("--seed", o.seed, "Run seed; the same seed replays the same rounds")
-      ->check([](const std::string& v) {
-        bool digits = !v.empty() && v.size() <= 20 && v.find_first_not_of("0123456789") == std::string::npos;
-        return digits ? std::string() : std::string("expects a whole number from 0 to 2^64-1");
-      });
+  AddWholeNumber(app, "--rounds", o.rounds, 1, 1000000, "Rounds to play back to back (headless)");
+  AddWholeNumber(app, "--first-round", o.firstRound, 1, 1000000,
+                 "Number the first round K, to replay round K of a longer run");
+  AddWholeNumber(app, "--seed", o.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                 "Run seed; the same seed replays the same rounds");
   app.add_option("--profile", o.profile, "Profile folder for settings and analytics (default: headless in memory)");
-  app.add_option("--level", o.level, "Store this level number before the first round")
-      ->transform(CLI::Validator(DecimalLevel, "INT in [1 - 2147483647]"));
+  AddWholeNumber(app, "--level", level, 1, std::numeric_limits<int>::max(),
+                 "Store this level number before the first round");
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
+  app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")
@@ -68,11 +94,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them back to front
   try {
     app.parse(reversed);
+    if (app.count("--level") > 0) o.level = level;
   } catch (const CLI::CallForHelp&) {
     result.output = app.help();
     result.exitCode = 0;
   } catch (const CLI::ParseError& e) {
     result.error = "pocket-heist: " + OneLine(e.what());
+    result.exitCode = 2;
+  }
+  if (result.exitCode < 0 && o.audio && !o.headless) {
+    // The window plays to the speakers; recording is the simulated run's.
+    result.error = "pocket-heist: --audio needs --headless";
     result.exitCode = 2;
   }
   return result;

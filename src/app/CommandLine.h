@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace heist {
@@ -16,6 +17,7 @@ struct Options {
   std::optional<std::string> profile;  // profile folder (settings, analytics)
   std::optional<int> level;            // stores LVL before the first round
   std::optional<std::string> trace;    // round trace file (JSON lines)
+  std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
   std::string at = "start";               // when: start, end, or a number of seconds into the round
@@ -30,7 +32,13 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 
-// "start", "end" or a non-negative number of seconds; nullopt for anything else.
+// Every number on the command line is decimal digits only: no sign, prefix, exponent or space.
+// nullopt when `text` is not such a number or is outside [min, max] (int and uint64 only).
+template <class T>
+std::optional<T> ParseWholeNumber(std::string_view text, T min, T max);
+
+// "start", "end" or decimal seconds (digits, optionally a point and more digits); nullopt for
+// anything else.
 struct ShotMoment {
   enum Kind { Start, End, Seconds } kind = Start;
   double seconds = 0;

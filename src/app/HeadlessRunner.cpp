@@ -11,11 +11,14 @@
 #include "app/OptionPaths.h"
 #include "characters/Collector.h"
 #include "content/Level.h"
+#include "content/Sounds.h"
 #include "flow/GameManager.h"
 #include "platform/AnalyticsService.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
 
 namespace heist {
 
@@ -81,6 +84,17 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   if (auto error = OpenOptionPaths(engine, options, false)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
+  }
+
+  if (options.audio) {
+    // Only a recording makes sound here: a headless run never opens the speakers.
+    try {
+      engine.Service<AudioService>().RecordTo(*options.audio);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "pocket-heist: %s\n", e.what());
+      return 2;
+    }
+    engine.Service<SoundListener>().Start(GameSounds());
   }
 
   int buildingRound = options.firstRound;
@@ -153,6 +167,10 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
+  if (AudioService* audio = engine.FindService<AudioService>(); audio && !audio->FinishRecording()) {
+    std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.audio ? options.audio->c_str() : "the audio file");
+    return 2;
+  }
   return 0;
 }
 

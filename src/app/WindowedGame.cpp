@@ -6,11 +6,14 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "content/Sounds.h"
 #include "flow/GameManager.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
@@ -88,6 +91,9 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     return 1;
   }
   Engine& engine = game.engine;
+  AudioService& audio = engine.Service<AudioService>();
+  audio.OpenPlayback();
+  engine.Service<SoundListener>().Start(GameSounds());
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
@@ -100,15 +106,23 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     const double real = now - last;
     last = now;
     input.ScreenSize(s.pixels);
+    // Focus goes through the input, as the browser's hidden page does: the game pauses itself
+    // (the menu during a round, a plain hold elsewhere), and nothing stays pressed meanwhile.
+    if (s.focused != focused) input.SetFocused(s.focused);
     if (!s.focused) {
-      // Game time stands still; nothing stays pressed while the player is away.
       if (focused) {
-        input.ReleaseAll();
         joystick.Release();
         held = false;
       }
     } else {
-      const Vec2 stick = CombineSticks(joystick.Update(s.mouseHeld, s.cursor, s.pixels), s.keys, s.stick);
+      for (int i = 0; i < s.escapePresses; ++i) input.PressKey(Key::Escape);
+      for (int i = 0; i < s.pPresses; ++i) input.PressKey(Key::P);
+      // A press on an interface button (or any press while paused) never also steers.
+      if (engine.Paused()) joystick.Release();
+      const bool newPress = s.mouseHeld && !joystick.Pressed();
+      const bool interfacePress = newPress && (engine.Paused() || input.OverInterface(s.cursor));
+      const Vec2 drag = joystick.Update(s.mouseHeld, s.cursor, s.pixels, interfacePress);
+      const Vec2 stick = CombineSticks(drag, s.keys, s.stick);
       input.SetAxis("Horizontal", stick.x);
       input.SetAxis("Vertical", stick.y);
       input.SetMousePosition(s.cursor);
@@ -118,10 +132,13 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
       if (state && s.releases > 0) input.SetMouseButton(0, state = false);
       if (state != s.mouseHeld) input.SetMouseButton(0, s.mouseHeld);
       held = s.mouseHeld;
-      engine.RunFrame(FrameTicks(real));
     }
+    const bool pausedFrame = engine.Paused();
+    engine.RunFrame(FrameTicks(real));
+    if (s.focused != focused) audio.Suspend(!s.focused);
     focused = s.focused;
-    const float seconds = static_cast<float>(TicksToSeconds(s.focused ? FrameTicks(real) : 0));
+    // A paused world stands still on screen too.
+    const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
     renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
     window.Present();
     ++frame;

@@ -29,6 +29,9 @@
 #include "ui/LoseScreen.h"
 #include "ui/LoseScreenTimer.h"
 #include "ui/Money.h"
+#include "ui/PauseMenu.h"
+#include "ui/PlayerSettings.h"
+#include "ui/SettingToggle.h"
 #include "ui/ProgressBar.h"
 #include "ui/SmallLeaderboard.h"
 #include "ui/SmallLeaderBoardItem.h"
@@ -53,6 +56,7 @@ constexpr Color kGold{1.0f, 0.82f, 0.16f, 1.0f};
 constexpr Color kGreen{0.3f, 0.8f, 0.35f, 1.0f};
 constexpr Color kGrey{0.55f, 0.58f, 0.66f, 1.0f};
 constexpr Color kRowBase{0.85f, 0.85f, 0.9f, 1.0f};
+constexpr Color kRed{0.85f, 0.3f, 0.3f, 1.0f};
 
 // Anchor presets: where in the parent's rect a widget hangs.
 struct Anchor {
@@ -64,6 +68,10 @@ constexpr Anchor kBottom{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
 constexpr Anchor kTopLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
 constexpr Anchor kTopRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
 constexpr Anchor kStretch{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}};
+constexpr Anchor kLeft{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}};
+constexpr Anchor kRight{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
+// Hangs outside its parent's right edge: a widget beside another.
+constexpr Anchor kBesideRight{{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}};
 
 SceneObject& Place(Scene& s, const char* name, SceneObject& parent, Anchor a, Vec2 size, Vec2 at) {
   SceneObject& o = s.CreateObject(name, &parent);
@@ -104,6 +112,20 @@ Button& MakeButton(Scene& s, const char* name, SceneObject& parent, Anchor a, Ve
   return face.Object().AddComponent<Button>();
 }
 
+// The gear that opens the settings panel, beside a claim button and its child, so it goes when
+// the claim is made. Drawn from plain shapes: four crossed bars under a wheel with a hole.
+Button& SettingsGear(Scene& s, SceneObject& claim) {
+  Image& face = Box(s, "SettingsButton", claim, kBesideRight, {0.8f, 0.8f}, {0.2f, 0.0f}, kGrey, "rounded");
+  face.raycastTarget = true;
+  for (int i = 0; i < 4; ++i) {
+    Image& tooth = Box(s, "Tooth", face.Object(), kCenter, {0.6f, 0.14f}, {0.0f, 0.0f}, kWhite);
+    tooth.Object().SetLocalRotation(EulerDegrees({0.0f, 0.0f, 45.0f * static_cast<float>(i)}));
+  }
+  Box(s, "Wheel", face.Object(), kCenter, {0.44f, 0.44f}, {0.0f, 0.0f}, kWhite, "circle");
+  Box(s, "Hole", face.Object(), kCenter, {0.18f, 0.18f}, {0.0f, 0.0f}, kGrey, "circle");
+  return face.Object().AddComponent<Button>();
+}
+
 // A full-screen screen object, hidden until the UI manager shows it.
 SceneObject& Screen(Scene& s, const char* name, SceneObject& parent, bool shown = false) {
   SceneObject& o = Place(s, name, parent, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -111,7 +133,8 @@ SceneObject& Screen(Scene& s, const char* name, SceneObject& parent, bool shown 
   return o;
 }
 
-WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameManager& gm) {
+WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameManager& gm,
+                          std::vector<Button*>& gears) {
   SceneObject& root = Screen(s, name, parent);
   Box(s, "Backdrop", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
   WinScreen& w = root.AddComponent<WinScreen>();
@@ -122,6 +145,7 @@ WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameM
   w._reward = Text(s, "Reward", root, kTop, {0.35f, -2.0f}, "0", kTitle, kGold);
   Button& claim = MakeButton(s, "ClaimButton", root, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&w] { w.Claim(false); });
+  gears.push_back(&SettingsGear(s, claim.Object()));
   Button& noThanks = MakeButton(s, "NoThanksButton", root, kBottom, {2.4f, 0.55f}, {0.0f, 0.25f}, "NO THANKS", kGrey);
   noThanks.AddListener([&w] { w.NoThanks(); });
   w._buttonsToDisable = {claim, noThanks};
@@ -130,7 +154,8 @@ WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameM
 }
 
 SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, GameManager& gm,
-                             SceneTransition& transition, LoseScreen** made, LoseScreenTimer** timerMade) {
+                             SceneTransition& transition, LoseScreen** made, LoseScreenTimer** timerMade,
+                             std::vector<Button*>& gears) {
   SceneObject& root = Screen(s, name, parent);
   Box(s, "Backdrop", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
   LoseScreen& l = root.AddComponent<LoseScreen>();
@@ -153,6 +178,7 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
 
   Button& claim = MakeButton(s, "ClaimButton", claimGroup, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&l] { l.Claim(); });
+  gears.push_back(&SettingsGear(s, claim.Object()));
   l._button = claimGroup;
   if (made) *made = &l;
   if (timerMade) *timerMade = &timer;
@@ -293,14 +319,24 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   bar._toLevel = Text(s, "To", barObj, {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}}, {0.12f, 0.0f}, "2", kBody, kWhite,
                       TextAlign::Left, 0.9f);
   inGame.ProgressBar = bar;
+  // The pause button: top right, under the wallet (the top-left corner is the cheat menu's).
+  Image& pauseFace = Box(s, "PauseButton", inGameObj, kTopRight, {0.8f, 0.8f}, {-0.1f, -1.35f}, kPanel, "rounded");
+  pauseFace.raycastTarget = true;
+  Box(s, "BarLeft", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {-0.11f, 0.0f}, kWhite);
+  Box(s, "BarRight", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {0.11f, 0.0f}, kWhite);
+  Button& pauseButton = pauseFace.Object().AddComponent<Button>();
+  out.pauseButton = pauseFace.Object();
 
   // End screens and the level-progress panel shown with them (the rank display).
-  WinScreen& win = BuildWinScreen(s, "WinScreen", uiObj, gm);
-  WinScreen& adsWin = BuildWinScreen(s, "AdsWinScreen", uiObj, gm);
+  std::vector<Button*> gears;  // they open the settings panel, made last
+  WinScreen& win = BuildWinScreen(s, "WinScreen", uiObj, gm, gears);
+  out.winSettingsButton = gears.back()->Object();
+  WinScreen& adsWin = BuildWinScreen(s, "AdsWinScreen", uiObj, gm, gears);
   LoseScreen* lose = nullptr;
   LoseScreenTimer* loseTimer = nullptr;
-  SceneObject& loseObj = BuildLoseScreen(s, "LoseScreen", uiObj, gm, transition, &lose, &loseTimer);
-  SceneObject& adsLoseObj = BuildLoseScreen(s, "AdsLoseScreen", uiObj, gm, transition, nullptr, nullptr);
+  SceneObject& loseObj = BuildLoseScreen(s, "LoseScreen", uiObj, gm, transition, &lose, &loseTimer, gears);
+  out.loseSettingsButton = gears.back()->Object();
+  SceneObject& adsLoseObj = BuildLoseScreen(s, "AdsLoseScreen", uiObj, gm, transition, nullptr, nullptr, gears);
   ui._winScreen = win;
   ui._adsWinScreen = adsWin;
   ui._loseScreen = loseObj;
@@ -392,6 +428,64 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   hidden.raycastTarget = true;
   hidden.Object().AddComponent<CheatMenuImage>()._cheatMenu = cheat;
   out.cheatMenuImage = hidden.Object();
+
+  // ---- the pause menu and the settings panel: last, so they draw over everything else ----
+  SceneObject& pauseObj = Place(s, "Pause", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  pauseObj.SetProcessMode(ProcessMode::Always);
+  PauseMenu& pause = pauseObj.AddComponent<PauseMenu>();
+  pause.GM_ = gm;
+  out.pauseMenu = pause;
+  Ref<PauseMenu> pauseRef = pause;
+  pauseButton.AddListener([pauseRef] { pauseRef->Pause(); });
+  for (Button* gear : gears) gear->AddListener([pauseRef] { pauseRef->OpenSettings(); });
+
+  SceneObject& menu = Screen(s, "PauseMenu", pauseObj);
+  Image& menuDim = Box(s, "Backdrop", menu, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
+  menuDim.raycastTarget = true;  // the round below takes no taps
+  SceneObject& menuPanel = Place(s, "Panel", menu, kCenter, {4.0f, 4.1f}, {0.0f, 0.0f});
+  Box(s, "Back", menuPanel, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
+  Text(s, "Title", menuPanel, kTop, {0.0f, -0.45f}, "PAUSED", kTitle, kGold);
+  MakeButton(s, "ResumeButton", menuPanel, kTop, {3.2f, 0.7f}, {0.0f, -1.05f}, "RESUME", kGreen)
+      .AddListener([pauseRef] { pauseRef->Resume(); });
+  MakeButton(s, "SettingsButton", menuPanel, kTop, {3.2f, 0.7f}, {0.0f, -2.0f}, "SETTINGS", kGrey)
+      .AddListener([pauseRef] { pauseRef->OpenSettings(); });
+  Button& restart = MakeButton(s, "RestartRoundButton", menuPanel, kTop, {3.2f, 0.7f}, {0.0f, -2.95f},
+                               "RESTART ROUND", kRed);
+  restart.AddListener([pauseRef] { pauseRef->RestartRound(); });
+  pause._menu = menu;
+  pause._restartButton = restart.Object();
+
+  SceneObject& settings = Screen(s, "SettingsPanel", pauseObj);
+  Image& settingsDim = Box(s, "Backdrop", settings, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
+  settingsDim.raycastTarget = true;
+  SceneObject& settingsPanel = Place(s, "Panel", settings, kCenter, {4.4f, 4.6f}, {0.0f, 0.0f});
+  Box(s, "Back", settingsPanel, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
+  Text(s, "Title", settingsPanel, kTop, {0.0f, -0.45f}, "SETTINGS", kTitle, kGold);
+  struct Row {
+    const char* name;
+    const char* caption;
+    const char* key;
+  };
+  const Row rows[] = {{"SoundEffectsToggle", "SOUND EFFECTS", kSoundEffectsOn},
+                      {"MusicToggle", "MUSIC", kMusicOn},
+                      {"VibrationToggle", "VIBRATION", kVibrationOn}};
+  // Each row is one wide switch: its name on the left, ON or OFF on the right, green when on.
+  float y = -1.15f;
+  for (const Row& r : rows) {
+    Image& face = Box(s, r.name, settingsPanel, kTop, {3.8f, 0.7f}, {0.0f, y}, kGreen, "rounded");
+    face.raycastTarget = true;
+    Text(s, "Caption", face.Object(), kLeft, {0.2f, 0.0f}, r.caption, kBody, kWhite, TextAlign::Left, 2.6f);
+    SettingToggle& toggle = face.Object().AddComponent<SettingToggle>();
+    toggle._key = r.key;
+    toggle._switch = face;
+    toggle._state = Text(s, "State", face.Object(), kRight, {-0.2f, 0.0f}, "ON", kBody, kWhite, TextAlign::Right, 0.8f);
+    Ref<SettingToggle> toggleRef = toggle;
+    face.Object().AddComponent<Button>().AddListener([toggleRef] { toggleRef->Flip(); });
+    y -= 0.85f;
+  }
+  MakeButton(s, "CloseSettingsButton", settingsPanel, kBottom, {3.2f, 0.7f}, {0.0f, 0.35f}, "DONE", kGreen)
+      .AddListener([pauseRef] { pauseRef->CloseSettings(); });
+  pause._settingsPanel = settings;
 
   return out;
 }

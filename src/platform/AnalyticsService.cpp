@@ -1,10 +1,14 @@
 #include "platform/AnalyticsService.h"
 
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ProfileFile.h"
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
 #include "platform/Trace.h"
@@ -13,6 +17,7 @@ namespace heist {
 
 namespace {
 constexpr const char* kFileName = "analytics.jsonl";
+constexpr std::size_t kTailChunk = 4096;
 
 nlohmann::ordered_json ValueJson(const AnalyticsValue& v) {
   if (const int* i = std::get_if<int>(&v)) return *i;
@@ -90,16 +95,79 @@ void AnalyticsService::Report(std::string name, AnalyticsParams params) {
   buffer_.push_back(std::move(event));
 }
 
+namespace {
+
+// Where the file's last whole line ends: a tail without its newline is an event whose write
+// never finished (a crash, a full disk) and would glue the next event onto it.
+std::optional<off_t> EndOfLastLine(int fd, off_t size) {
+  char buffer[kTailChunk];
+  off_t end = size;
+  while (end > 0) {
+    const off_t start = end > static_cast<off_t>(kTailChunk) ? end - static_cast<off_t>(kTailChunk) : 0;
+    const auto want = static_cast<std::size_t>(end - start);
+    const ssize_t got = ::pread(fd, buffer, want, start);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(want)) return std::nullopt;
+    for (std::size_t i = want; i > 0; --i)
+      if (buffer[i - 1] == '\n') return start + static_cast<off_t>(i);
+    end = start;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool AnalyticsService::Write(const std::filesystem::path& file) {
   std::string text;
   for (const AnalyticsEvent& e : buffer_) text += Line(e.ToJson()) + "\n";
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  if (!out) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  OpenedFile opened = OpenProfileFileForAppending(file);
+  if (!opened) {
+    if (opened.irregular) {
+      if (!irregularLogged_) Log::Info("analytics: {} is not a regular file; events are not written to it", file.string());
+      irregularLogged_ = true;
+    } else if (!warned_) {
+      Log::Info("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), opened.error,
+                buffer_.size());
+      warned_ = true;
+    }
+    return false;
+  }
+  Step("open");
+  const int fd = opened.file.Get();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Failed(file, ErrnoText(errno));
+  off_t size = st.st_size;
+  if (size > 0) {
+    const std::optional<off_t> whole = EndOfLastLine(fd, size);
+    if (!whole) return Failed(file, "cannot read its end");
+    if (*whole != size) {
+      if (::ftruncate(fd, *whole) != 0) return Failed(file, ErrnoText(errno));
+      Log::Info("analytics: cut an unfinished last line off {}", file.string());
+      size = *whole;
+      Step("cut");
+    }
+  }
+  // One write of whole lines; if it does not all land, the file goes back to its length before.
+  if (!WriteFully(fd, text)) {
+    const std::string why = ErrnoText(errno);
+    if (::ftruncate(fd, size) != 0) Log::Info("analytics: could not take a partial write back off {}", file.string());
+    return Failed(file, why);
+  }
+  Step("write");
+  return true;
+}
+
+bool AnalyticsService::Failed(const std::filesystem::path& file, const std::string& why) {
+  if (!warned_)
+    Log::Info("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), why, buffer_.size());
+  warned_ = true;
+  return false;
+}
+
+void AnalyticsService::Step(std::string_view step) const {
+  if (writeStepHook_) writeStepHook_(step);
 }
 
 void AnalyticsService::Flush() {
@@ -110,13 +178,14 @@ void AnalyticsService::Flush() {
     return;
   }
   lastFile_ = file;
-  if (Write(*file)) {
-    buffer_.clear();
-    warned_ = false;
-    return;
+  // The settings first: an event is on disk only once the progress it reports is, so a crash
+  // between the two can lose an event but never make the next run report it again.
+  if (Engine::Exists()) {
+    SettingsStore& settings = Engine::Current().Settings();
+    settings.Flush();
+    if (settings.Dirty()) return;  // the store logged its failure; the events wait
   }
-  if (!warned_) Log::Info("analytics: cannot write {}; {} events kept for the next flush", file->string(), buffer_.size());
-  warned_ = true;
+  if (Write(*file)) buffer_.clear();
 }
 
 std::vector<AnalyticsEvent> AnalyticsService::Since(std::size_t marker) const {

@@ -6,14 +6,19 @@
 //     {"event": "level_start", "params": {"level_number": 1, "level_name": "1_level", ...}}
 // one per line, parameters in order, ints as JSON numbers and strings as strings, to
 // analytics.jsonl in the profile folder (the settings store's folder unless one is set here), and
-// empties the buffer. Without a folder nothing is written. A file that cannot be written keeps
-// the events buffered for the next flush and logs one line; the game goes on. Events still
-// buffered when the service ends are flushed then.
+// empties the buffer. Without a folder nothing is written. Before appending, the settings store
+// writes what it has pending; while it cannot, the events stay buffered. The events go in whole
+// lines: a failed append takes the file back to its length before, and a last line left without
+// its newline (an append that never finished) is cut off first. A file that cannot be written,
+// or a path that is not a regular file (never opened then), keeps the events buffered for the
+// next flush and logs one line per run; the game goes on. Events still buffered when the service
+// ends are flushed then.
 // Every reported event is also kept in memory, in order, for the headless round summary
 // (Marker / Since). With the round trace on, each Report emits the trace event "analytics" with
 // "name" and "params".
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,15 +93,24 @@ class AnalyticsService : public EngineService {
   // Whether the device can reach the internet now (Reachability.h).
   bool InternetReachable() const;
 
+  // Test seam: called after each step of an append ("open", "cut", "write"), so a crash test can
+  // stop the process between any two.
+  using WriteStepHook = std::function<void(std::string_view step)>;
+  void SetWriteStepHook(WriteStepHook hook) { writeStepHook_ = std::move(hook); }
+
  private:
   std::vector<AnalyticsEvent> buffer_;
   std::vector<AnalyticsEvent> reported_;
   std::optional<std::filesystem::path> Folder() const;
   bool Write(const std::filesystem::path& file);
+  bool Failed(const std::filesystem::path& file, const std::string& why);
+  void Step(std::string_view step) const;
 
   std::optional<std::filesystem::path> folder_;
   std::optional<std::filesystem::path> lastFile_;  // where the last flush went (for the final one)
-  bool warned_ = false;
+  bool warned_ = false;           // one log line per run for failed appends
+  bool irregularLogged_ = false;  // and one for a path that is not a regular file
+  WriteStepHook writeStepHook_;
 };
 
 }  // namespace heist

@@ -17,6 +17,7 @@
 
 #include "platform/BitCast.h"
 #include "platform/Engine.h"
+#include "platform/ProfileFile.h"
 
 namespace heist {
 
@@ -26,11 +27,13 @@ using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "settings.json";
-constexpr const char* kTempName = "settings.json.tmp";
 constexpr const char* kBadName = "settings.json.bad";
+constexpr int kBadKept = 5;  // settings.json.bad, then .bad.2 to .bad.5
 constexpr std::size_t kWriteChunk = 4096;
-// A settings file of the game is a few hundred bytes; anything this large is not ours.
-constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+// A settings file of the game is well under a kilobyte; one this large is not ours, and parsing
+// it (deeply nested brackets) could take far more memory than its size.
+constexpr off_t kMaxFileBytes = 256 * 1024;
+constexpr int kMaxSymlinkHops = 40;
 
 // Valid UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
 bool ValidUtf8(std::string_view s) {
@@ -63,8 +66,6 @@ bool ValidUtf8(std::string_view s) {
   }
   return true;
 }
-
-std::string ErrnoText(int error) { return std::strerror(error); }
 
 // A float as JSON: finite values as numbers (the float widens to double exactly, and a double is
 // written with the digits that read back as the same double), the others as strings.
@@ -106,47 +107,64 @@ std::optional<int> IntFromJson(const json& j) {
 
 // Reads the whole file. nullopt with `error` set when it cannot; `missing` when there is none.
 std::optional<std::string> ReadFile(const std::filesystem::path& file, bool& missing, std::string& error) {
-  missing = false;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      missing = true;
-    } else {
-      error = ErrnoText(errno);
-    }
+  OpenedFile opened = OpenProfileFileForReading(file);
+  missing = opened.missing;
+  if (!opened) {
+    error = opened.error;
     return std::nullopt;
   }
-  std::optional<std::string> out;
+  const int fd = opened.file.Get();
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     error = ErrnoText(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-  } else if (st.st_size > kMaxFileBytes) {
+    return std::nullopt;
+  }
+  if (st.st_size > kMaxFileBytes) {
     error = "larger than any settings file";
-  } else {
-    std::string text;
-    char buffer[kWriteChunk];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = ErrnoText(errno);
-        break;
-      }
-      if (n == 0) {
-        out = std::move(text);
-        break;
-      }
-      text.append(buffer, static_cast<std::size_t>(n));
-      if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
-        error = "larger than any settings file";
-        break;
-      }
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[kWriteChunk];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = ErrnoText(errno);
+      return std::nullopt;
+    }
+    if (n == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {  // it grew while being read
+      error = "larger than any settings file";
+      return std::nullopt;
     }
   }
-  ::close(fd);
-  return out;
+}
+
+// Where a rewrite of `file` lands: through symlinks to their final target, so a profile whose
+// settings.json links elsewhere keeps the link.
+std::filesystem::path WriteTarget(const std::filesystem::path& file) {
+  std::filesystem::path at = file;
+  for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec) return at;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
+// The first free name of settings.json.bad, .bad.2 ... .bad.5; the last when all are taken, so
+// the first bad file is always kept and the newest replaces only the newest.
+std::filesystem::path BadName(const std::filesystem::path& folder) {
+  std::filesystem::path name;
+  for (int i = 1; i <= kBadKept; ++i) {
+    name = folder / (i == 1 ? std::string(kBadName) : std::string(kBadName) + "." + std::to_string(i));
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return name;
 }
 
 using ValueMap = std::map<std::string, std::variant<int, float>, std::less<>>;
@@ -231,6 +249,7 @@ SettingsStore::SettingsStore(std::filesystem::path profileFolder) : folder_(std:
     folder_.reset();
     return;
   }
+  RemoveStaleTemporaries(WriteTarget(*folder_ / kFileName));
   Load();
 }
 
@@ -300,7 +319,8 @@ void SettingsStore::Load() {
     }
   }
   // Keep the unreadable file for a person to look at; never overwrite it with defaults.
-  const std::filesystem::path bad = *folder_ / kBadName;
+  // The rename never opens what is there: a FIFO or a device is moved aside untouched.
+  const std::filesystem::path bad = BadName(*folder_);
   if (::rename(file.c_str(), bad.c_str()) == 0) {
     Log::Info("settings: {} is unreadable ({}); kept it as {} and started from defaults", file.string(), error,
               bad.string());
@@ -322,9 +342,8 @@ void SettingsStore::Flush() {
     dirty_ = false;
     return;
   }
-  if (WriteFile(*folder_ / kFileName)) {
+  if (WriteFile(WriteTarget(*folder_ / kFileName))) {
     dirty_ = false;
-    writeFailureLogged_ = false;
     ++rewrites_;
   }
 }
@@ -348,7 +367,6 @@ bool SettingsStore::WriteFile(const std::filesystem::path& file) {
     return false;
   }
 
-  const std::filesystem::path temp = *folder_ / kTempName;
   std::string failedStep;
   int failedErrno = 0;
   auto fail = [&](const char* what) {
@@ -356,13 +374,14 @@ bool SettingsStore::WriteFile(const std::filesystem::path& file) {
     failedErrno = errno;
   };
 
-  // A temporary left by a crash (or a symlink placed there) is removed, then made afresh.
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    fail("open");
+  // A fresh name each time: nothing placed at a temporary's name is followed or blocks the write.
+  Temporary temp = CreateTemporaryBeside(file);
+  if (!temp.file) {
+    failedStep = "open";
+    failedErrno = 0;
   } else {
     Step("open");
+    const int fd = temp.file.Get();
     std::size_t done = 0;
     while (done < text.size() && failedStep.empty()) {
       const std::size_t n = std::min(kWriteChunk, text.size() - done);
@@ -383,27 +402,29 @@ bool SettingsStore::WriteFile(const std::filesystem::path& file) {
         Step("fsync");
       }
     }
-    if (::close(fd) != 0 && failedStep.empty()) {
+    if (!temp.file.Close() && failedStep.empty()) {
       fail("close");
     } else if (failedStep.empty()) {
       Step("close");
     }
     if (failedStep.empty()) {
-      if (::rename(temp.c_str(), file.c_str()) != 0) {
+      if (::rename(temp.path.c_str(), file.c_str()) != 0) {
         fail("rename");
       } else {
         Step("rename");
       }
     }
-    if (!failedStep.empty()) ::unlink(temp.c_str());
+    if (!failedStep.empty()) ::unlink(temp.path.c_str());
   }
   if (failedStep.empty()) {
     // The rename is durable only once the folder itself is on disk.
-    const int dir = ::open(folder_->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0) {
       // The new file is in place; only its durability across power loss is uncertain.
-      if (!writeFailureLogged_) Log::Info("settings: could not sync the folder of {}: {}", file.string(), ErrnoText(errno));
-      writeFailureLogged_ = true;
+      if (!syncFailureLogged_)
+        Log::Info("settings: could not sync the folder of {}: {}", file.string(), ErrnoText(errno));
+      syncFailureLogged_ = true;
     } else {
       Step("dirsync");
     }
@@ -412,7 +433,7 @@ bool SettingsStore::WriteFile(const std::filesystem::path& file) {
   }
   if (!writeFailureLogged_)
     Log::Info("settings: could not write {} ({}: {}); the file keeps its previous values", file.string(), failedStep,
-              ErrnoText(failedErrno));
+              failedErrno ? ErrnoText(failedErrno) : temp.error);
   writeFailureLogged_ = true;
   return false;
 }

@@ -3,8 +3,11 @@
 // memory at once; the file settings.json in the profile folder is rewritten atomically
 // (temporary file, flush, rename, directory sync) at the end of each frame in which something
 // changed, and on exit, so a crash loses at most the current frame and never tears the file.
-// An unreadable file is kept aside as settings.json.bad, one log line says so, and the store
-// starts from defaults. Without a folder the store lives in memory only.
+// A symlinked settings.json is written through to its target (the temporary beside the target).
+// An unreadable file (not a regular file, too large, not our layout) is kept aside as
+// settings.json.bad (later ones as .bad.2 to .bad.5, the last replaced once all are taken), one
+// log line says so, and the store starts from defaults. Without a folder the store lives in
+// memory only. Temporaries a crash left behind are removed when the store opens.
 //
 // The file: {"version": 1, "values": {"LVL": {"int": 3}, "RangProgressValue": {"float": 0.25}}}.
 // A float is written with the digits that read back as the same float; the non-finite ones as
@@ -40,8 +43,8 @@ class SettingsStore {
   void DeleteAll();
 
   // Rewrites the file when something changed since the last flush. Called by the engine at the
-  // end of every frame and on exit. Never throws: a failed write is logged once, the file on
-  // disk stays as it was, and the store stays dirty so the next flush tries again.
+  // end of every frame and on exit. Never throws: a failed write is logged once per run, the file
+  // on disk stays as it was, and the store stays dirty so the next flush tries again.
   void Flush();
   bool Dirty() const { return dirty_; }
   // Completed rewrites of the file (the browser copies the profile to its storage after each).
@@ -63,7 +66,8 @@ class SettingsStore {
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
   std::uint64_t rewrites_ = 0;
-  bool writeFailureLogged_ = false;  // one log line per run of failed writes
+  bool writeFailureLogged_ = false;  // one log line per run for failed writes
+  bool syncFailureLogged_ = false;   // and one for a folder that cannot be synced
   WriteStepHook writeStepHook_;
 };
 

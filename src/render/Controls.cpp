@@ -5,11 +5,13 @@
 
 namespace heist {
 
-Vec2 VirtualJoystick::Update(bool held, Vec2 cursor, Vec2 windowPixels) {
+Vec2 VirtualJoystick::Update(bool held, Vec2 cursor, Vec2 windowPixels, bool ignorePress) {
   if (!held) {
-    active_ = false;
+    active_ = ignoring_ = false;
     return Vec2{0.0f};
   }
+  if (!active_ && ignorePress) ignoring_ = true;
+  if (ignoring_) return Vec2{0.0f};
   const float shorter = std::min(windowPixels.x, windowPixels.y);
   radius_ = std::max(1.0f, shorter * radiusShare);
   if (!active_) {

@@ -18,6 +18,13 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
   EXPECT_TRUE(r.options.strict);
 }
 
+TEST(CommandLine, AHeadlessRunCanBeRecorded) {
+  ParseResult r = ParseCommandLine({"--headless", "--audio", "run.wav"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  EXPECT_EQ(r.options.audio.value_or(""), "run.wav");
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.audio.has_value());
+}
+
 TEST(CommandLine, DefaultsWithoutFlags) {
   ParseResult r = ParseCommandLine({});
   ASSERT_EQ(r.exitCode, -1);
@@ -31,7 +38,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--rounds", "0"},   {"--rounds", "x"}, {"--level", "0"},
       {"--level", "-3"},    {"--seed", "-1"},    {"--rounds"},      {"--at", "soon"},
-      {"--at", "-2"},       {"stray"},
+      {"--at", "-2"},       {"stray"},           {"--audio", "a.wav"},  // recording is the headless run's
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -59,11 +66,55 @@ TEST(CommandLine, LevelTakesEveryStorableLevelInDecimal) {
   }
 }
 
+TEST(CommandLine, EveryNumberIsDecimalOnlyAndInRange) {
+  struct Good {
+    std::vector<std::string> args;
+    std::uint64_t seed;
+    int rounds, firstRound, level;
+  };
+  const std::vector<Good> good = {
+      {{"--seed", "010"}, 10, 1, 1, 0},
+      {{"--seed", "0"}, 0, 1, 1, 0},
+      {{"--seed", "18446744073709551615"}, 18446744073709551615ull, 1, 1, 0},
+      {{"--rounds", "007", "--first-round", "1000000"}, 1, 7, 1000000, 0},
+      {{"--level", "2147483647"}, 1, 1, 1, 2147483647},
+      {{"--level", "08"}, 1, 1, 1, 8},
+  };
+  for (const Good& g : good) {
+    ParseResult r = ParseCommandLine(g.args);
+    ASSERT_EQ(r.exitCode, -1) << g.args[1] << ": " << r.error;
+    EXPECT_EQ(r.options.seed, g.seed) << g.args[1];
+    EXPECT_EQ(r.options.rounds, g.rounds) << g.args[1];
+    EXPECT_EQ(r.options.firstRound, g.firstRound) << g.args[1];
+    EXPECT_EQ(r.options.level.value_or(0), g.level) << g.args[1];
+  }
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seed", "18446744073709551616"}, {"--seed", "99999999999999999999"}, {"--seed", "0x10"},
+      {"--seed", "+5"},                   {"--seed", " 5"},                   {"--seed", "5 "},
+      {"--seed", "1e3"},                  {"--seed", ""},                     {"--rounds", "0x2"},
+      {"--rounds", "0b1"},                {"--rounds", "2.0"},                {"--rounds", "1000001"},
+      {"--first-round", "0"},             {"--first-round", "-1"},            {"--level", "2147483648"},
+      {"--level", "1e2"},                 {"--level", "0o7"},                 {"--at", "1e2"},
+      {"--at", "0x1p3"},                  {"--at", "inf"},                    {"--at", ".5"},
+      {"--at", "5."},                     {"--at", "+5"},                     {"--at", " 5"},
+      {"--at", std::string(400, '9')},
+  };
+  for (const auto& args : bad) {
+    ParseResult r = ParseCommandLine(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args[1];
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(args[0]), std::string::npos) << "the line names the option: " << r.error;
+  }
+  auto s = ParseShotMoment("0012.250");
+  ASSERT_TRUE(s);
+  EXPECT_DOUBLE_EQ(s->seconds, 12.25);
+}
+
 TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at"})
+                           "--screenshot", "--at", "--audio"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -2,13 +2,20 @@
 #include "platform/AnalyticsService.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
 
@@ -113,6 +120,123 @@ TEST_F(Analytics, EventsStillBufferedAtTheEndAreWritten) {
   analytics().Report("level_start", LevelStart(2));
   engine.reset();
   EXPECT_EQ(Lines().size(), 1u);
+}
+
+// Runs `body` in a child that SIGALRM ends after 10 s, so a hang fails instead of stopping the
+// test. Returns the exit code, or 128 + the signal.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(10);
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Analytics, AFifoAtTheFileIsSkippedWithOneLogLineAndNeverWaitedOn) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a symlink to a FIFO" : "a FIFO");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path pipe = folder / (linked ? "pipe" : "analytics.jsonl");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    if (linked) fs::create_symlink("pipe", folder / "analytics.jsonl");
+    const int code = InChild([&] {
+      analytics().UseFolder(folder);
+      const std::size_t linesBefore = Log::Sink().Lines().size();
+      for (int i = 0; i < 3; ++i) {
+        analytics().Report("level_start", LevelStart(i));
+        analytics().Flush();
+      }
+      if (Log::Sink().Lines().size() != linesBefore + 1) return 2;
+      return analytics().Buffered() == 3 ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0) << "0: skipped with one line, events kept; 142: it hung";
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "analytics.jsonl").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+  }
+}
+
+TEST_F(Analytics, AnUnfinishedLastLineIsCutBeforeTheNextAppend) {
+  fs::create_directories(folder);
+  const std::string whole = R"({"event":"level_start","params":{"level_number":1}})" "\n";
+  for (const std::string& torn : {std::string(R"({"event":"level_fin)"), std::string("{")}) {
+    SCOPED_TRACE(torn);
+    { std::ofstream(folder / "analytics.jsonl", std::ios::binary | std::ios::trunc) << whole << torn; }
+    analytics().UseFolder(folder);
+    analytics().Report("level_start", LevelStart(2));
+    analytics().Flush();
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0] + "\n", whole);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["params"]["level_number"], 2);
+  }
+  // A file of nothing but an unfinished line is emptied first.
+  { std::ofstream(folder / "analytics.jsonl", std::ios::binary | std::ios::trunc) << "{\"ev"; }
+  analytics().Report("level_start", LevelStart(3));
+  analytics().Flush();
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_TRUE(nlohmann::json::accept(Lines()[0]));
+}
+
+TEST_F(Analytics, AnAppendThatDoesNotAllLandIsTakenBackAndKeptForLater) {
+  fs::create_directories(folder);
+  const std::string before = R"({"event":"level_start","params":{}})" "\n";
+  { std::ofstream(folder / "analytics.jsonl", std::ios::binary) << before; }
+  const int code = InChild([&] {
+    // A full disk, as a file-size limit a few bytes past the file's end.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(before.size() + 10), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    analytics().UseFolder(folder);
+    analytics().Report("level_finish", LevelStart(1).Add("result", "win"));
+    analytics().Flush();
+    if (ReadAll(folder / "analytics.jsonl") != before) return 2;
+    return analytics().Buffered() == 1 ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0) << "0: taken back to its length before, the event still buffered";
+  EXPECT_EQ(ReadAll(folder / "analytics.jsonl"), before);
+}
+
+TEST_F(Analytics, TheSettingsReachTheDiskBeforeTheEventsThatReportThem) {
+  engine->UseSettings(std::make_unique<SettingsStore>(folder));
+  Settings().SetInt("LVL", 2);  // raised in the frame that reports the finish
+  int storedAtAppend = 0;
+  analytics().SetWriteStepHook([&](std::string_view step) {
+    if (step == "open") storedAtAppend = SettingsStore(folder).GetInt("LVL");
+  });
+  analytics().Report("level_finish", LevelStart(1).Add("result", "win"));
+  analytics().Flush();
+  EXPECT_EQ(storedAtAppend, 2);
+  EXPECT_FALSE(Settings().Dirty());
+  ASSERT_EQ(Lines().size(), 1u);
+
+  // While the settings cannot be written, the events wait with them.
+  fs::remove(folder / "settings.json");
+  fs::create_directories(folder / "settings.json" / "inside");
+  Settings().SetInt("LVL", 3);
+  analytics().Report("level_finish", LevelStart(2).Add("result", "lose"));
+  analytics().Flush();
+  EXPECT_EQ(analytics().Buffered(), 1u);
+  EXPECT_EQ(Lines().size(), 1u);
+  fs::remove_all(folder / "settings.json");
+  analytics().Flush();
+  EXPECT_EQ(analytics().Buffered(), 0u);
+  EXPECT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(SettingsStore(folder).GetInt("LVL"), 3);
 }
 
 TEST_F(Analytics, EachReportGoesIntoTheTrace) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +267,173 @@ TEST(SettingsStore, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
   EXPECT_EQ(s.GetInt("money"), 4);
   EXPECT_FALSE(s.Dirty());
   EXPECT_EQ(ReadAll(dir / "taken"), "a file, not a folder");
+}
+
+// Runs `body` in a child process that SIGALRM ends after 10 s, so a hang fails the test instead
+// of stopping it. Returns the child's exit code, or 128 + the signal that ended it.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(10);
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+mode_t TypeAt(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+TEST(SettingsStore, WhatIsNotARegularFileIsMovedAsideUnopenedAndDefaultsApply) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder&)> place;
+    mode_t keptAs;  // the type settings.json.bad has afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [](const TempFolder& d) { ASSERT_EQ(::mkfifo((d / "settings.json").c_str(), 0644), 0); }, S_IFIFO},
+      {"a symlink to a FIFO",
+       [](const TempFolder& d) {
+         ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0644), 0);
+         fs::create_symlink("pipe", d / "settings.json");
+       },
+       S_IFLNK},
+      {"a character device",
+       [](const TempFolder& d) {
+         if (::mknod((d / "settings.json").c_str(), S_IFCHR | 0644, ::makedev(1, 3)) != 0)
+           ::mkfifo((d / "settings.json").c_str(), 0644);  // without the right to make a device
+       },
+       0},
+      {"a folder", [](const TempFolder& d) { fs::create_directories(d / "settings.json" / "inside"); }, S_IFDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    c.place(dir);
+    const mode_t before = TypeAt(dir / "settings.json");
+    const int code = InChild([&] {
+      const std::size_t linesBefore = Log::Sink().Lines().size();
+      SettingsStore s(dir.Path());
+      if (Log::Sink().Lines().size() != linesBefore + 1) return 2;
+      if (s.HasKey("LVL") || !s.FilePath()) return 3;
+      s.SetInt("LVL", 2);
+      s.Flush();
+      return 0;
+    });
+    ASSERT_EQ(code, 0) << "0: kept aside with one log line and saved afresh; 142: it hung";
+    EXPECT_EQ(TypeAt(dir / "settings.json.bad"), c.keptAs ? c.keptAs : before);
+    EXPECT_EQ(SettingsStore(dir.Path()).GetInt("LVL"), 2);
+  }
+}
+
+TEST(SettingsStore, BadFilesAreKeptFirstToFifthTheNewestReplacingTheFifth) {
+  TempFolder dir;
+  for (int i = 1; i <= 7; ++i) {
+    WriteAll(dir / "settings.json", "bad " + std::to_string(i));
+    SettingsStore s(dir.Path());
+    EXPECT_FALSE(fs::exists(dir / "settings.json"));
+  }
+  EXPECT_EQ(ReadAll(dir / "settings.json.bad"), "bad 1");
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(ReadAll(dir.Path() / ("settings.json.bad." + std::to_string(i))), "bad " + std::to_string(i));
+  EXPECT_EQ(ReadAll(dir / "settings.json.bad.5"), "bad 7");
+  EXPECT_FALSE(fs::exists(dir / "settings.json.bad.6"));
+}
+
+TEST(SettingsStore, AFileLargerThanAnyProfileIsRefusedBeforeItIsParsed) {
+  TempFolder dir;
+  // Nested brackets cost the parser far more memory than their bytes: refused by size, with the
+  // memory of the process capped well below what parsing them would take.
+  const std::string brackets(12 * 1024 * 1024, '[');
+  WriteAll(dir / "settings.json", brackets);
+  const int code = InChild([&] {
+    // ASan reserves vast address space up front; the cap only means something without it.
+#if !defined(__SANITIZE_ADDRESS__)
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlimit limit{static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (128u << 20),
+                       RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+    SettingsStore s(dir.Path());
+    return s.HasKey("LVL") ? 2 : 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(fs::file_size(dir / "settings.json.bad"), brackets.size());
+  EXPECT_FALSE(fs::exists(dir / "settings.json"));
+}
+
+TEST(SettingsStore, ASymlinkedFileIsWrittenThroughToItsTarget) {
+  TempFolder dir;
+  fs::create_directories(dir / "profile");
+  fs::create_directories(dir / "elsewhere");
+  {
+    SettingsStore s(dir / "elsewhere");
+    s.SetInt("money", 1);
+  }
+  fs::create_symlink("../elsewhere/settings.json", dir / "profile" / "settings.json");
+  {
+    SettingsStore s(dir / "profile");
+    EXPECT_EQ(s.GetInt("money"), 1) << "read through the link";
+    s.SetInt("money", 2);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "profile" / "settings.json")) << "the link stays a link";
+  EXPECT_EQ(SettingsStore(dir / "elsewhere").GetInt("money"), 2);
+  for (const char* folder : {"profile", "elsewhere"})
+    for (const auto& entry : fs::directory_iterator(dir.Path() / folder))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST(SettingsStore, TemporariesCannotCollideAndStaleOnesGoAtStart) {
+  TempFolder dir;
+  // In the way of a fixed temporary name: a folder, a stale file of a crash, a planted symlink.
+  fs::create_directories(dir / "settings.json.tmp" / "inside");
+  WriteAll(dir / "settings.json.tmp.4242-0", "left by a crash");
+  WriteAll(dir / "target", "not to be touched");
+  fs::create_symlink("target", dir / "settings.json.tmp.1-1");
+  const std::size_t linesBefore = Log::Sink().Lines().size();
+  {
+    SettingsStore s(dir.Path());
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp.4242-0")) << "a stale regular temporary is removed";
+    EXPECT_TRUE(fs::is_directory(dir / "settings.json.tmp")) << "only regular files are removed";
+    EXPECT_TRUE(fs::is_symlink(dir / "settings.json.tmp.1-1"));
+    for (int i = 0; i < 3; ++i) {
+      s.SetInt("money", i + 1);
+      s.Flush();
+      EXPECT_FALSE(s.Dirty()) << "write " << i;
+    }
+  }
+  EXPECT_EQ(Log::Sink().Lines().size(), linesBefore);
+  EXPECT_EQ(SettingsStore(dir.Path()).GetInt("money"), 3);
+  EXPECT_EQ(ReadAll(dir / "target"), "not to be touched");
+}
+
+TEST(SettingsStore, FailingWritesAreLoggedOncePerRunEvenAfterOneSucceeds) {
+  TempFolder dir;
+  SettingsStore s(dir.Path());
+  const std::size_t linesBefore = Log::Sink().Lines().size();
+  auto block = [&] {
+    fs::remove(dir / "settings.json");
+    fs::create_directories(dir / "settings.json" / "inside");
+  };
+  auto unblock = [&] { fs::remove_all(dir / "settings.json"); };
+  for (int round = 0; round < 3; ++round) {
+    block();
+    s.SetInt("money", 10 + round);
+    s.Flush();
+    EXPECT_TRUE(s.Dirty());
+    unblock();
+    s.Flush();
+    EXPECT_FALSE(s.Dirty());
+  }
+  EXPECT_EQ(Log::Sink().Lines().size(), linesBefore + 1);
 }
 
 // ---- crash safety -------------------------------------------------------------------------

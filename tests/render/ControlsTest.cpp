@@ -52,6 +52,22 @@ TEST(VirtualJoystick, ReleasingRecentresAndTheNextPressMovesTheBase) {
   EXPECT_EQ(j.Update(true, {520, 500}, kWindow), Vec2(0.0f));
 }
 
+TEST(VirtualJoystick, APressOnTheInterfaceNeverSteersUntilItIsReleased) {
+  VirtualJoystick j;
+  const Vec2 button{900, 550};
+  EXPECT_EQ(j.Update(true, button, kWindow, true), Vec2(0.0f));
+  EXPECT_TRUE(j.Pressed());
+  // Dragged off the button, and asked again as if it were new: still the button's press.
+  EXPECT_EQ(j.Update(true, button - Vec2(300, 0), kWindow, false), Vec2(0.0f));
+  EXPECT_FALSE(j.View().shown);
+  j.Update(false, button, kWindow);
+  EXPECT_FALSE(j.Pressed());
+  // The next press elsewhere steers; an interface answer mid-drag changes nothing.
+  j.Update(true, {400, 300}, kWindow, false);
+  EXPECT_EQ(j.Update(true, {460, 300}, kWindow, true), Vec2(1.0f, 0.0f));
+  EXPECT_TRUE(j.View().shown);
+}
+
 TEST(VirtualJoystick, TheRadiusFollowsTheWindow) {
   VirtualJoystick j;
   j.Update(true, {0, 0}, {400, 2000});  // portrait: the shorter side is the width

@@ -1,7 +1,8 @@
 // The browser build played in Debian's headless Chromium as a phone (390x844, touch): the start
 // prompt is drawn, a tap starts the round, a drag moves the player and the picture with it, a
 // whole level-1 round is played to the claim and the coins, and after the storage sync a reload
-// shows level 2 with the payout in the wallet; a hidden page stops game time and saves; a
+// shows level 2 with the payout in the wallet; back and a hidden page open the pause menu (game
+// time stops, the hidden page saves); a
 // corrupt stored file is kept aside and the game starts from defaults; with IndexedDB refused the game still plays; and
 // the console shows no error anywhere.
 //   node page.test.js PAGE_FOLDER
@@ -190,17 +191,29 @@ async function main() {
     assert.ok(moved > 4, `the picture follows the player (mean difference ${moved})`);
     assert.equal(s.mousePresses, 0);
 
-    // ---- the page hidden mid-round: game time stops and the profile is copied out; shown: it goes on
+    // ---- back (the phone's gesture) opens the pause menu; RESUME goes on
+    const resume = async (what) => {
+      const r = await until(page, `${what}: RESUME offered`, (x) => x.paused && x.buttons.some((b) => b.name === 'ResumeButton'));
+      const button = r.buttons.find((b) => b.name === 'ResumeButton');
+      await page.touchscreen.tap(button.x, button.y);
+      await until(page, `${what}: resumed`, (x) => !x.paused);
+    };
+    await page.goBack();
+    s = await until(page, 'back pauses the round', (x) => x.paused);
+    await resume('after back');
+
+    // ---- the page hidden mid-round: the pause menu opens, game time stops, the profile is copied out
     const syncs = (await storage(page)).completed;
     await setHidden(page, true);
-    const frozen = (await state(page)).timer;
+    s = await until(page, 'a hidden page pauses the round', (x) => x.paused && !x.visible);
+    const frozen = s.timer;
     await page.waitForTimeout(1000);
-    s = await state(page);
-    assert.equal(s.timer, frozen, 'the round timer stands still while the page is hidden');
-    assert.ok(s.frames > 0 && s.visible === false);
+    assert.equal((await state(page)).timer, frozen, 'the round timer stands still while the page is hidden');
     await page.waitForFunction((n) => Module.heistStorage.completed > n, syncs, { timeout: 10000 });
     await setHidden(page, false);
-    await until(page, 'the round goes on once shown', (x) => x.timer < frozen - 0.2);
+    await resume('shown again');
+    await until(page, 'the round goes on', (x) => x.timer < frozen - 0.2);
+    assert.equal((await state(page)).mousePresses, 0);
 
     // ---- the round to its end screen, the claim, the coins and the next level's prompt
     s = await until(page, 'the end screen offers its claim',
