@@ -1,5 +1,5 @@
 // The browser build played in Debian's headless Chromium as a phone (390x844, touch): the start
-// prompt is drawn, a tap starts the round, a drag moves the player and the picture with it, a
+// prompt is drawn, a tap starts the round and the sound, a drag moves the player and the picture with it, a
 // whole level-1 round is played to the claim and the coins, and after the storage sync a reload
 // shows level 2 with the payout in the wallet; back and a hidden page open the pause menu (game
 // time stops, the hidden page saves); a
@@ -162,6 +162,19 @@ async function main() {
   try {
     // ---- a phone with a fresh profile
     const context = await browser.newContext(PHONE);
+    // Sound as a phone's browser allows it, which headless Chromium does not enforce: Web Audio
+    // starts suspended and resumes only on a gesture that activates the page (a touch's end, not
+    // its start).
+    await context.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(options) {
+          super(options);
+          super.suspend();
+        }
+        resume() { return navigator.userActivation.isActive ? super.resume() : Promise.resolve(); }
+      };
+    });
     const page = await open(context, url + '?seed=3', 'phone');
     let s = await until(page, 'the start prompt', (x) => x.texts.includes('TAP TO START'));
     assert.ok(s.texts.includes('LEVEL 1'), `the prompt shows level 1: ${s.texts}`);
@@ -175,8 +188,12 @@ async function main() {
     assert.equal(prompt.width, 390 * 3, 'the canvas is drawn at the device pixel ratio');
     assert.ok(promptText > 0.01, `the prompt's text is drawn (white share ${promptText})`);
 
+    const sound = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
+    assert.equal(await sound(), 'suspended', 'no sound before the first tap');
     await page.touchscreen.tap(195, 600);
     s = await until(page, 'a tap starts the round', (x) => x.roundStarted);
+    await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
+                               { timeout: 5000 }).catch(async () => assert.fail(`the first tap starts the sound: ${await sound()}`));
     assert.ok(!s.texts.includes('TAP TO START'), 'the prompt is gone');
     assert.ok(whiteShare(decodePng(await page.screenshot()), 0.76, 0.86) < promptText / 3, 'and no longer drawn');
     assert.equal(s.mousePresses, 0, 'a tap is a touch only: the browser emulates no mouse press');
