@@ -289,6 +289,16 @@ async function main() {
     assert.equal((await storage(blocked)).ready, false);
     await blocked.touchscreen.tap(195, 600);
     await until(blocked, 'a tap starts the round without storage', (x) => x.roundStarted);
+    // Turned to landscape: the canvas follows at the pixel ratio, and the buttons keep to the screen.
+    await blocked.setViewportSize({ width: 844, height: 390 });
+    await blocked.waitForFunction(() => {
+      const c = document.getElementById('canvas');
+      return c.width === 844 * 3 && c.height === 390 * 3;
+    }, null, { timeout: 10000 });
+    const turnedAt = (await state(blocked)).frames;
+    s = await until(blocked, 'frames in landscape', (x) => x.frames > turnedAt + 2);
+    assert.ok(s.buttons.length > 0, 'the round offers its buttons');
+    for (const b of s.buttons) assert.ok(b.x >= 0 && b.x <= 844 && b.y >= 0 && b.y <= 390, `${b.name} on screen: ${b.x}, ${b.y}`);
     assert.equal(warnings.filter((w) => /refused its storage/.test(w)).length, 1, `one console line: ${warnings}`);
     await refused.close();
 
