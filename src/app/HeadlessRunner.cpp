@@ -11,11 +11,15 @@
 #include "app/OptionPaths.h"
 #include "characters/Collector.h"
 #include "content/Level.h"
+#include "content/Sounds.h"
 #include "flow/GameManager.h"
 #include "platform/AnalyticsService.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
 
 namespace heist {
 
@@ -83,10 +87,21 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     return 2;
   }
 
+  if (options.audio) {
+    // Only a recording makes sound here: a headless run never opens the speakers.
+    try {
+      engine.Service<AudioService>().RecordTo(*options.audio);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "pocket-heist: %s\n", e.what());
+      return 2;
+    }
+    engine.Service<SoundListener>().Start(GameSounds());
+  }
+
   int buildingRound = options.firstRound;
   engine.RegisterScene(kLevelScene, [&](Scene& scene) {
     engine.SeedRound(options.seed, buildingRound);
-    BuildLevel(scene);
+    BuildLevel(scene, {.cheatMenu = options.cheats});
   });
   if (hooks.setUp) hooks.setUp(engine);
   if (options.level) engine.Settings().SetInt("LVL", *options.level);
@@ -100,7 +115,11 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   bool summariesFailed = false;
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
-    Autopilot autopilot(engine);  // fresh each round: a replayed round starts from the same state
+    // Fresh each round: a replayed round starts from the same state. Its wobble has a stream of
+    // its own, derived from the round's like the game's streams.
+    constexpr std::uint64_t kAutopilotStream = 0x6175746f70696c6full;  // "autopilo"
+    Autopilot autopilot(engine, AutopilotSkill::Named(options.skill),
+                        RoundSeed(options.seed, round, RandomKind::Presentation) ^ kAutopilotStream);
     const std::int64_t load = engine.LoadsCompleted();
     const std::size_t marker = analytics.Marker();
     const double startedAt = engine.Time().RealtimeSinceStartup();
@@ -158,6 +177,10 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
+  if (AudioService* audio = engine.FindService<AudioService>(); audio && !audio->FinishRecording()) {
+    std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.audio ? options.audio->c_str() : "the audio file");
+    return 2;
+  }
   return summariesFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 

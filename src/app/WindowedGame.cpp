@@ -7,11 +7,15 @@
 #include "app/Autopilot.h"
 #include "app/OptionPaths.h"
 #include "content/Level.h"
+#include "content/Sounds.h"
+#include "effects/Feedback.h"
 #include "flow/GameManager.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
@@ -30,6 +34,7 @@ namespace {
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
 constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
+constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
 
 // One run of the game: the engine with the level registered, each build seeded as its round.
 struct Game {
@@ -42,9 +47,9 @@ struct Game {
 // Profile, trace and level; then the first load. Returns the error of an unusable path.
 std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
   if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
-  g.engine.RegisterScene(kLevelScene, [&g](Scene& scene) {
+  g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
-    BuildLevel(scene);
+    BuildLevel(scene, level);
   });
   if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
   g.engine.Time().UseWallClockForDates(windowed);
@@ -72,6 +77,16 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
   }
   std::optional<double> startedAt;
   const std::int64_t load = engine.LoadsCompleted();
+  bool fought = false;  // a fight of the player's in which someone lost points
+  const std::uint64_t watch = engine.TraceOut().Observe([&fought](std::string_view event, const nlohmann::ordered_json& line) {
+    if (event != "fight" || line.value("loser", nlohmann::ordered_json()).is_null()) return;
+    if (line.value("handler", "") == "Player" || line.value("other", "") == "Player") fought = true;
+  });
+  struct Unwatch {
+    Engine& engine;
+    std::uint64_t id;
+    ~Unwatch() { engine.TraceOut().StopObserving(id); }
+  } unwatch{engine, watch};
   while (!overdue()) {
     autopilot.BeforeFrame();
     engine.RunFrame();
@@ -83,6 +98,10 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
     const bool ended = !gm->roundStarted;
     if (moment.kind == ShotMoment::Seconds && (ended || engine.Time().TimeSinceStart() - *startedAt >= moment.seconds))
       return true;
+    if (moment.kind == ShotMoment::Fight && fought) {
+      settle(kFightSettleSeconds);
+      return true;
+    }
     if (moment.kind == ShotMoment::End && ended) {
       // Before the autopilot would press claim: the end screen as a person first sees it.
       settle(kEndSettleSeconds);
@@ -113,6 +132,11 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     return 1;
   }
   Engine& engine = game.engine;
+  AudioService& audio = engine.Service<AudioService>();
+  audio.OpenPlayback();
+  engine.Service<SoundListener>().Start(GameSounds());
+  Feedback feedback(engine);
+  renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
@@ -154,6 +178,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     }
     const bool pausedFrame = engine.Paused();
     engine.RunFrame(FrameTicks(real));
+    if (s.focused != focused) audio.Suspend(!s.focused);
     focused = s.focused;
     // A paused world stands still on screen too.
     const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
@@ -188,6 +213,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     return 2;
   }
   Engine& engine = game.engine;
+  Feedback feedback(engine);  // from the start, so the moment's feedback is there to draw
   // The screen the interface is laid out and tapped on is the picture's.
   engine.Service<InputAxes>().ScreenSize({static_cast<float>(width), static_cast<float>(height)});
   if (!PlayUntil(engine, *moment)) {
@@ -202,6 +228,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   KeepGlDriverLoaded();
   Framebuffer target(width, height);
   Renderer renderer;
+  renderer.feedback = &feedback;
   if (!target.Complete() || !renderer.Valid()) {
     std::fprintf(stderr, "pocket-heist: cannot render offscreen: %s\n", renderer.Error().c_str());
     return 1;
