@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst6 python3
+  python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3
   # The browser build and its test: emcc, Debian's node modules it needs, headless Chromium.
   emscripten dpkg-dev chromium
 )

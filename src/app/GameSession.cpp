@@ -9,9 +9,9 @@ namespace heist {
 
 std::optional<std::string> PrepareSession(GameSession& g, const Options& o, bool defaultProfile, bool wallClock) {
   if (auto error = OpenOptionPaths(g.engine, o, defaultProfile)) return error;
-  g.engine.RegisterScene(kLevelScene, [&g](Scene& scene) {
+  g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
-    BuildLevel(scene);
+    BuildLevel(scene, level);
   });
   if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
   g.engine.Time().UseWallClockForDates(wallClock);

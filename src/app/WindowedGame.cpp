@@ -7,6 +7,7 @@
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
 #include "content/Sounds.h"
+#include "effects/Feedback.h"
 #include "flow/GameManager.h"
 #include "platform/AudioService.h"
 #include "platform/Engine.h"
@@ -14,10 +15,13 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "sound/SoundListener.h"
+#include "ui/PauseMenu.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
+#include "platform/ProfileFile.h"
 #include "render/Framebuffer.h"
+#include "render/GlDriverPin.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -30,6 +34,8 @@ namespace {
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
 constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
+constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
+constexpr double kPauseShotSeconds = 5.0;    // into the round: the board and the pockets have filled a little
 
 GameManager* FindGameManager(Engine& engine) {
   return engine.HasScene() ? engine.CurrentScene().FindObjectOfType<GameManager>() : nullptr;
@@ -51,6 +57,16 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
   }
   std::optional<double> startedAt;
   const std::int64_t load = engine.LoadsCompleted();
+  bool fought = false;  // a fight of the player's in which someone lost points
+  const std::uint64_t watch = engine.TraceOut().Observe([&fought](std::string_view event, const nlohmann::ordered_json& line) {
+    if (event != "fight" || line.value("loser", nlohmann::ordered_json()).is_null()) return;
+    if (line.value("handler", "") == "Player" || line.value("other", "") == "Player") fought = true;
+  });
+  struct Unwatch {
+    Engine& engine;
+    std::uint64_t id;
+    ~Unwatch() { engine.TraceOut().StopObserving(id); }
+  } unwatch{engine, watch};
   while (!overdue()) {
     autopilot.BeforeFrame();
     engine.RunFrame();
@@ -62,6 +78,19 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
     const bool ended = !gm->roundStarted;
     if (moment.kind == ShotMoment::Seconds && (ended || engine.Time().TimeSinceStart() - *startedAt >= moment.seconds))
       return true;
+    if (moment.kind == ShotMoment::Fight && fought) {
+      settle(kFightSettleSeconds);
+      return true;
+    }
+    if ((moment.kind == ShotMoment::Pause || moment.kind == ShotMoment::Settings) &&
+        engine.Time().TimeSinceStart() - *startedAt >= kPauseShotSeconds) {
+      PauseMenu* pause = engine.CurrentScene().FindObjectOfType<PauseMenu>();
+      if (!pause || !pause->RoundRunning()) return false;
+      pause->Pause();
+      if (moment.kind == ShotMoment::Settings) pause->OpenSettings();
+      engine.RunFrames(2);
+      return pause->MenuOpen() || pause->SettingsOpen();
+    }
     if (moment.kind == ShotMoment::End && ended) {
       // Before the autopilot would press claim: the end screen as a person first sees it.
       settle(kEndSettleSeconds);
@@ -80,6 +109,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     std::fprintf(stderr, "pocket-heist: %s; --headless plays without one\n", window.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   GameSession game(options);
   if (auto error = PrepareSession(game, options, true, true)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
@@ -94,6 +124,8 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   AudioService& audio = engine.Service<AudioService>();
   audio.OpenPlayback();
   engine.Service<SoundListener>().Start(GameSounds());
+  Feedback feedback(engine);
+  renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
@@ -146,17 +178,23 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
         !hooks.afterFrame({engine, frame, s.pixels, window.DesktopPosition(), !s.focused, renderer.Stats().drawCalls}))
       break;
   }
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 int TakeScreenshot(const Options& options, int width, int height, const ShotInspector& inspect) {
   const std::optional<ShotMoment> moment = ParseShotMoment(options.at);
   if (!moment) {
-    std::fprintf(stderr, "pocket-heist: --at takes start, end or a number of seconds, not '%s'\n", options.at.c_str());
+    std::fprintf(stderr, "pocket-heist: --at takes start, end, fight, pause, settings or a number of seconds, not '%s'\n",
+                 options.at.c_str());
     return 2;
   }
   if (!options.screenshot || width < 1 || height < 1) {
     std::fprintf(stderr, "pocket-heist: --screenshot needs a file\n");
+    return 2;
+  }
+  if (!RegularOrAbsent(*options.screenshot)) {
+    std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                 options.screenshot->c_str());
     return 2;
   }
   GameSession game(options);
@@ -165,6 +203,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     return 2;
   }
   Engine& engine = game.engine;
+  Feedback feedback(engine);  // from the start, so the moment's feedback is there to draw
   // The screen the interface is laid out and tapped on is the picture's.
   engine.Service<InputAxes>().ScreenSize({static_cast<float>(width), static_cast<float>(height)});
   if (!PlayUntil(engine, *moment)) {
@@ -176,8 +215,10 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     std::fprintf(stderr, "pocket-heist: no offscreen GL context: %s\n", context.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   Framebuffer target(width, height);
   Renderer renderer;
+  renderer.feedback = &feedback;
   if (!target.Complete() || !renderer.Valid()) {
     std::fprintf(stderr, "pocket-heist: cannot render offscreen: %s\n", renderer.Error().c_str());
     return 1;
@@ -189,11 +230,16 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   };
   const Picture picture = draw();
   if (!WritePng(picture, *options.screenshot)) {
+    if (!RegularOrAbsent(*options.screenshot)) {
+      std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                   options.screenshot->c_str());
+      return 2;
+    }
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.screenshot->c_str());
     return 1;
   }
   if (inspect) inspect({engine, picture, draw});
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 #else

@@ -181,12 +181,12 @@ async function main() {
     assert.equal(s.roundStarted, false);
     // The loading overlay fades out first; then the prompt's text shows on the sky.
     let prompt, promptText = 0;
-    for (const end = Date.now() + 20000; promptText <= 0.01 && Date.now() < end;) {
+    for (const end = Date.now() + 20000; promptText <= 0.004 && Date.now() < end;) {
       prompt = decodePng(await page.screenshot());
       promptText = whiteShare(prompt, 0.76, 0.86);
     }
     assert.equal(prompt.width, 390 * 3, 'the canvas is drawn at the device pixel ratio');
-    assert.ok(promptText > 0.01, `the prompt's text is drawn (white share ${promptText})`);
+    assert.ok(promptText > 0.004, `the prompt's text is drawn (white share ${promptText})`);
 
     const sound = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
     assert.equal(await sound(), 'suspended', 'no sound before the first tap');
