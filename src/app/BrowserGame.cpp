@@ -239,7 +239,8 @@ int RunInBrowser(const Options& given) {
     return 1;
   }
   g->renderer->feedback = &g->feedback;
-  if (auto error = PrepareSession(g->session, options, false, true)) {
+  // The log stays on the console, where a page's diagnostics are looked for.
+  if (auto error = PrepareSession(g->session, options, false, false, true)) {
     ShowPageFailure(*error);
     return 2;
   }

@@ -32,7 +32,7 @@ namespace heist {
 namespace {
 
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
-constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
+constexpr double kStartSettleSeconds = 1.0;  // the loading overlay has uncovered the prompt
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
 constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
 constexpr double kPauseShotSeconds = 5.0;    // into the round: the board and the pockets have filled a little
@@ -111,7 +111,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   }
   KeepGlDriverLoaded();
   GameSession game(options);
-  if (auto error = PrepareSession(game, options, true, true)) {
+  if (auto error = PrepareSession(game, options, true, true, true)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }
@@ -198,7 +198,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     return 2;
   }
   GameSession game(options);
-  if (auto error = PrepareSession(game, options, false, false)) {
+  if (auto error = PrepareSession(game, options, false, false, false)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }

@@ -105,6 +105,12 @@ OpenedFile OpenProfileFileForAppending(const std::filesystem::path& file) {
   return OpenChecked(file, O_RDWR | O_APPEND | O_CREAT);
 }
 
+OpenedFile OpenProfileFileForRewriting(const std::filesystem::path& file) {
+  OpenedFile out;
+  if (!MayOpen(file, out) && !out.missing) return out;
+  return OpenChecked(file, O_WRONLY | O_TRUNC | O_CREAT);
+}
+
 Temporary CreateTemporaryBeside(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   Temporary out;

@@ -42,6 +42,8 @@ OpenedFile OpenProfileFileForReading(const std::filesystem::path& file);
 // For appending (O_APPEND; reading too, to check its end), made with mode 0644 less the umask
 // when absent.
 OpenedFile OpenProfileFileForAppending(const std::filesystem::path& file);
+// For writing from empty (O_TRUNC), made with mode 0644 less the umask when absent.
+OpenedFile OpenProfileFileForRewriting(const std::filesystem::path& file);
 
 // A new regular file in `target`'s folder named "<target's name>.tmp.<pid>-<n>", created with
 // O_EXCL (so a symlink or anything else already there is never followed or reused), mode 0644
