@@ -51,8 +51,8 @@ function(web_library name)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND files ${found})
   endforeach()
-  # The desktop's window and EGL backends, and the native main().
-  list(FILTER files EXCLUDE REGEX "/(render/Window|render/OffscreenContext|app/main|app/BrowserMain)\\.cpp$")
+  # The desktop's window, EGL and GL-driver backends, and the native main().
+  list(FILTER files EXCLUDE REGEX "/(render/Window|render/OffscreenContext|render/GlDriverPin|app/main|app/BrowserMain)\\.cpp$")
   add_library(${name} STATIC ${files})
   target_compile_options(${name} PRIVATE -Wall -Wextra -Werror
     # clang 14 wants std::coroutine_traits, which this library does not have yet.
@@ -69,8 +69,10 @@ web_library(web_game flow characters bots world ui analytics sound)
 target_link_libraries(web_game PUBLIC web_platform)
 web_library(web_content content)
 target_link_libraries(web_content PUBLIC web_game)
+web_library(web_effects effects)
+target_link_libraries(web_effects PUBLIC web_content)
 web_library(web_render render)
-target_link_libraries(web_render PUBLIC web_content)
+target_link_libraries(web_render PUBLIC web_effects)
 target_compile_definitions(web_render PUBLIC HEIST_GLES)
 target_include_directories(web_render SYSTEM PRIVATE /usr/include/stb)
 web_library(web_app app)

@@ -17,7 +17,7 @@ while (($#)); do
     build) serve=0 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --host) host="${2:?--host needs an address}"; shift ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift

@@ -35,6 +35,7 @@
   // Progress: the code and the data file, by bytes as they arrive.
   var parts = { code: [0, 0], data: [0, 0] };
   function progress() {
+    if (failed) return;  // the message stays
     var got = parts.code[0] + parts.data[0], total = parts.code[1] + parts.data[1];
     if (total > 0) fill.style.width = Math.min(100, (100 * got) / total).toFixed(1) + '%';
     status.textContent = total > 0 && got < total
@@ -72,7 +73,7 @@
     instantiateWasm: function (imports, done) {
       fetchCode('pocket-heist.wasm')
         .then(function (bytes) {
-          status.textContent = 'Starting…';
+          progress();
           return WebAssembly.instantiate(bytes, imports);
         })
         .then(function (result) { done(result.instance, result.module); })

@@ -13,6 +13,7 @@
 
 #include "app/GameSession.h"
 #include "content/Sounds.h"
+#include "effects/Feedback.h"
 #include "flow/GameManager.h"
 #include "platform/AudioService.h"
 #include "platform/BrowserStorage.h"
@@ -39,9 +40,10 @@ namespace {
 
 // Everything the page's frames share; made once and kept for the life of the page.
 struct BrowserGame {
-  explicit BrowserGame(const Options& o) : session(o) {}
+  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine) {}
   BrowserPage page;
   GameSession session;
+  Feedback feedback;
   std::unique_ptr<Renderer> renderer;
   VirtualJoystick joystick;
   std::optional<int> joystickFinger;  // the finger that holds the joystick: the first one down
@@ -142,6 +144,7 @@ void BrowserGame::Frame() {
     mousePresses += s.presses;
     for (const FingerEvent& f : s.fingers) fingersDown += f.kind == FingerEvent::Down;
     for (int i = 0; i < s.escapes; ++i) input.PressKey(Key::Escape);
+    for (int i = 0; i < s.pPresses; ++i) input.PressKey(Key::P);
     if (engine.Paused()) joystick.Release();
     FeedFingers(s, input);
     FeedMouse(s, input);
@@ -235,7 +238,9 @@ int RunInBrowser(const Options& given) {
     ShowPageFailure(g->renderer->Error());
     return 1;
   }
-  if (auto error = PrepareSession(g->session, options, false, true)) {
+  g->renderer->feedback = &g->feedback;
+  // The log stays on the console, where a page's diagnostics are looked for.
+  if (auto error = PrepareSession(g->session, options, false, false, true)) {
     ShowPageFailure(*error);
     return 2;
   }

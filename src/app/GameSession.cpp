@@ -7,10 +7,9 @@
 
 namespace heist {
 
-std::optional<std::string> PrepareSession(GameSession& g, const Options& o, bool defaultProfile, bool wallClock) {
-  // The player's own window keeps its log in the profile folder; a screenshot and the browser
-  // (whose stderr is the console) log where they are.
-  if (auto error = OpenOptionPaths(g.engine, o, defaultProfile, defaultProfile)) return error;
+std::optional<std::string> PrepareSession(GameSession& g, const Options& o, bool defaultProfile, bool logInFolder,
+                                          bool wallClock) {
+  if (auto error = OpenOptionPaths(g.engine, o, defaultProfile, logInFolder)) return error;
   g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
     BuildLevel(scene, level);

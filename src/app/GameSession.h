@@ -17,9 +17,10 @@ struct GameSession {
   int nextRound = 1;
 };
 
-// Profile, trace and level; then the first load. `wallClock` dates the game by the local clock
-// (a person playing) rather than the simulated one. Returns the error of an unusable path.
+// Profile, trace and level; then the first load. `defaultProfile` and `logInFolder` as
+// OpenOptionPaths takes them; `wallClock` dates the game by the local clock (a person playing)
+// rather than the simulated one. Returns the error of an unusable path.
 std::optional<std::string> PrepareSession(GameSession& session, const Options& options, bool defaultProfile,
-                                          bool wallClock);
+                                          bool logInFolder, bool wallClock);
 
 }  // namespace heist

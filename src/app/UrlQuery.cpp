@@ -10,7 +10,7 @@ struct Allowed {
   std::string_view name;
   bool takesValue;
 };
-constexpr std::array kAllowed{Allowed{"seed", true}, Allowed{"level", true}};
+constexpr std::array kAllowed{Allowed{"seed", true}, Allowed{"level", true}, Allowed{"cheats", false}};
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -58,6 +58,8 @@ std::vector<std::string> QueryArguments(std::string_view search) {
   std::vector<std::string> args;
   for (std::size_t k = 0; k < kAllowed.size(); ++k) {
     if (!given[k]) continue;
+    // A flag is on when named bare or with any value but "0" or "false".
+    if (!kAllowed[k].takesValue && (values[k] == "0" || values[k] == "false")) continue;
     args.push_back("--" + std::string(kAllowed[k].name));
     // A value option given bare still passes an empty value, which the parser refuses.
     if (kAllowed[k].takesValue) args.push_back(values[k].value_or(""));

@@ -77,6 +77,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
   else if (is("KeyD") || is("ArrowRight")) ev->right = down;
   else if (is("Escape")) {
     if (down && !e->repeat) ++ev->pending.escapes;
+  } else if (is("KeyP")) {
+    if (down && !e->repeat) ++ev->pending.pPresses;
   } else {
     return EM_FALSE;  // the browser keeps its own keys
   }
@@ -164,7 +166,7 @@ PageState BrowserPage::Poll() {
   s.mouseHeld = ev.mouseHeld;
   s.keys = {(ev.right ? 1.0f : 0.0f) - (ev.left ? 1.0f : 0.0f), (ev.up ? 1.0f : 0.0f) - (ev.down ? 1.0f : 0.0f)};
   ev.pending.fingers.clear();
-  ev.pending.presses = ev.pending.releases = ev.pending.escapes = 0;
+  ev.pending.presses = ev.pending.releases = ev.pending.escapes = ev.pending.pPresses = 0;
   ev.pending.hiddenMeanwhile = false;
   return s;
 }

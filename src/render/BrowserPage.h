@@ -26,6 +26,7 @@ struct PageState {
   int presses = 0, releases = 0;     // primary button edges since the last poll
   Vec2 keys{0.0f};                   // WASD / arrows: x right, y up
   int escapes = 0;                   // Escape presses (and back gestures) since the last poll
+  int pPresses = 0;                  // P presses since the last poll
   bool visible = true;               // the page is shown (tab in front, screen on)
   bool hiddenMeanwhile = false;      // it was hidden at some moment since the last poll
 };

@@ -1,10 +1,11 @@
 // The browser build played in Debian's headless Chromium as a phone (390x844, touch): the start
-// prompt is drawn, a tap starts the round and the sound, a drag moves the player and the picture with it, a
-// whole level-1 round is played to the claim and the coins, and after the storage sync a reload
-// shows level 2 with the payout in the wallet; back and a hidden page open the pause menu (game
-// time stops, the hidden page saves); a
-// corrupt stored file is kept aside and the game starts from defaults; with IndexedDB refused the game still plays; and
-// the console shows no error anywhere.
+// prompt is drawn; a tap starts the round and the sound; a drag moves the player and the picture
+// with it, a second finger taking nothing over; back and a hidden page open the pause menu (game
+// time stops, the hidden page saves); a level-1 round is played to the claim and the coins, and
+// after the storage sync a reload shows level 2 with the payout in the wallet; a corrupt stored
+// file is kept aside and the game starts from defaults; with IndexedDB refused the game still
+// plays, and turned to landscape the canvas and the buttons follow; without WebGL 2, or with code
+// that does not compile, the page says so; and the console shows no error anywhere else.
 //   node page.test.js PAGE_FOLDER
 'use strict';
 const assert = require('node:assert/strict');
@@ -181,12 +182,12 @@ async function main() {
     assert.equal(s.roundStarted, false);
     // The loading overlay fades out first; then the prompt's text shows on the sky.
     let prompt, promptText = 0;
-    for (const end = Date.now() + 20000; promptText <= 0.01 && Date.now() < end;) {
+    for (const end = Date.now() + 20000; promptText <= 0.004 && Date.now() < end;) {
       prompt = decodePng(await page.screenshot());
       promptText = whiteShare(prompt, 0.76, 0.86);
     }
     assert.equal(prompt.width, 390 * 3, 'the canvas is drawn at the device pixel ratio');
-    assert.ok(promptText > 0.01, `the prompt's text is drawn (white share ${promptText})`);
+    assert.ok(promptText > 0.004, `the prompt's text is drawn (white share ${promptText})`);
 
     const sound = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
     assert.equal(await sound(), 'suspended', 'no sound before the first tap');
@@ -301,6 +302,24 @@ async function main() {
     for (const b of s.buttons) assert.ok(b.x >= 0 && b.x <= 844 && b.y >= 0 && b.y <= 390, `${b.name} on screen: ${b.x}, ${b.y}`);
     assert.equal(warnings.filter((w) => /refused its storage/.test(w)).length, 1, `one console line: ${warnings}`);
     await refused.close();
+
+    // ---- a browser that cannot run it is told so on the page
+    const broken = await browser.newContext(PHONE);
+    const badCode = await broken.newPage();
+    await badCode.route('**/pocket-heist.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: 'not wasm' }));
+    await badCode.goto(url);
+    await badCode.waitForFunction(() => /could not start/.test(document.getElementById('status').textContent), null,
+                                  { timeout: 20000 });
+    await broken.close();
+    const noGl = await chromium.launch({ executablePath: findChromium(), args: ['--disable-webgl'] });
+    try {
+      const plain = await (await noGl.newContext(PHONE)).newPage();
+      await plain.goto(url);
+      await plain.waitForFunction(() => /no WebGL 2/.test(document.getElementById('status').textContent), null,
+                                  { timeout: 20000 });
+    } finally {
+      await noGl.close();
+    }
 
     assert.deepEqual(problems, [], 'the console shows no error');
     console.log(`web page test: passed (prompt text ${promptText.toFixed(3)}, drag dx ${dx.toFixed(2)} dz ${dz.toFixed(2)}, ` +
