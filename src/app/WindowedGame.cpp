@@ -8,6 +8,7 @@
 #include "app/OptionPaths.h"
 #include "content/Level.h"
 #include "content/Sounds.h"
+#include "effects/Feedback.h"
 #include "flow/GameManager.h"
 #include "platform/AudioService.h"
 #include "platform/Engine.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
 constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
+constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
 
 // One run of the game: the engine with the level registered, each build seeded as its round.
 struct Game {
@@ -43,9 +45,9 @@ struct Game {
 // Profile, trace and level; then the first load. Returns the error of an unusable path.
 std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
   if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
-  g.engine.RegisterScene(kLevelScene, [&g](Scene& scene) {
+  g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
-    BuildLevel(scene);
+    BuildLevel(scene, level);
   });
   if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
   g.engine.Time().UseWallClockForDates(windowed);
@@ -73,6 +75,16 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
   }
   std::optional<double> startedAt;
   const std::int64_t load = engine.LoadsCompleted();
+  bool fought = false;  // a fight of the player's in which someone lost points
+  const std::uint64_t watch = engine.TraceOut().Observe([&fought](std::string_view event, const nlohmann::ordered_json& line) {
+    if (event != "fight" || line.value("loser", nlohmann::ordered_json()).is_null()) return;
+    if (line.value("handler", "") == "Player" || line.value("other", "") == "Player") fought = true;
+  });
+  struct Unwatch {
+    Engine& engine;
+    std::uint64_t id;
+    ~Unwatch() { engine.TraceOut().StopObserving(id); }
+  } unwatch{engine, watch};
   while (!overdue()) {
     autopilot.BeforeFrame();
     engine.RunFrame();
@@ -84,6 +96,10 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
     const bool ended = !gm->roundStarted;
     if (moment.kind == ShotMoment::Seconds && (ended || engine.Time().TimeSinceStart() - *startedAt >= moment.seconds))
       return true;
+    if (moment.kind == ShotMoment::Fight && fought) {
+      settle(kFightSettleSeconds);
+      return true;
+    }
     if (moment.kind == ShotMoment::End && ended) {
       // Before the autopilot would press claim: the end screen as a person first sees it.
       settle(kEndSettleSeconds);
@@ -116,6 +132,8 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   AudioService& audio = engine.Service<AudioService>();
   audio.OpenPlayback();
   engine.Service<SoundListener>().Start(GameSounds());
+  Feedback feedback(engine);
+  renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
@@ -128,15 +146,23 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     const double real = now - last;
     last = now;
     input.ScreenSize(s.pixels);
+    // Focus goes through the input, as the browser's hidden page does: the game pauses itself
+    // (the menu during a round, a plain hold elsewhere), and nothing stays pressed meanwhile.
+    if (s.focused != focused) input.SetFocused(s.focused);
     if (!s.focused) {
-      // Game time stands still; nothing stays pressed while the player is away.
       if (focused) {
-        input.ReleaseAll();
         joystick.Release();
         held = false;
       }
     } else {
-      const Vec2 stick = CombineSticks(joystick.Update(s.mouseHeld, s.cursor, s.pixels), s.keys, s.stick);
+      for (int i = 0; i < s.escapePresses; ++i) input.PressKey(Key::Escape);
+      for (int i = 0; i < s.pPresses; ++i) input.PressKey(Key::P);
+      // A press on an interface button (or any press while paused) never also steers.
+      if (engine.Paused()) joystick.Release();
+      const bool newPress = s.mouseHeld && !joystick.Pressed();
+      const bool interfacePress = newPress && (engine.Paused() || input.OverInterface(s.cursor));
+      const Vec2 drag = joystick.Update(s.mouseHeld, s.cursor, s.pixels, interfacePress);
+      const Vec2 stick = CombineSticks(drag, s.keys, s.stick);
       input.SetAxis("Horizontal", stick.x);
       input.SetAxis("Vertical", stick.y);
       input.SetMousePosition(s.cursor);
@@ -146,11 +172,13 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
       if (state && s.releases > 0) input.SetMouseButton(0, state = false);
       if (state != s.mouseHeld) input.SetMouseButton(0, s.mouseHeld);
       held = s.mouseHeld;
-      engine.RunFrame(FrameTicks(real));
     }
+    const bool pausedFrame = engine.Paused();
+    engine.RunFrame(FrameTicks(real));
     if (s.focused != focused) audio.Suspend(!s.focused);
     focused = s.focused;
-    const float seconds = static_cast<float>(TicksToSeconds(s.focused ? FrameTicks(real) : 0));
+    // A paused world stands still on screen too.
+    const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
     renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
     window.Present();
     ++frame;
@@ -177,6 +205,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     return 2;
   }
   Engine& engine = game.engine;
+  Feedback feedback(engine);  // from the start, so the moment's feedback is there to draw
   // The screen the interface is laid out and tapped on is the picture's.
   engine.Service<InputAxes>().ScreenSize({static_cast<float>(width), static_cast<float>(height)});
   if (!PlayUntil(engine, *moment)) {
@@ -190,6 +219,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   }
   Framebuffer target(width, height);
   Renderer renderer;
+  renderer.feedback = &feedback;
   if (!target.Complete() || !renderer.Valid()) {
     std::fprintf(stderr, "pocket-heist: cannot render offscreen: %s\n", renderer.Error().c_str());
     return 1;

@@ -21,7 +21,7 @@ struct WindowedFrame {
   long frame;         // frames run so far, 1 after the first
   Vec2 pixels;        // the framebuffer's size
   Vec2 desktopAt;     // the client area's top-left corner on the desktop
-  bool paused;        // the window has no focus: game time stands still
+  bool paused;        // the window has no focus (the game holds itself, or pauses a round)
   int drawCalls;      // of the frame just drawn
 };
 struct WindowedHooks {

@@ -1,7 +1,7 @@
 #pragma once
 // The interface of the level: every screen as scene objects under one canvas, the loading
-// overlay, the wallet and its coin template, both leaderboards, the cheat menu, and the level
-// event hub. The level builder calls BuildScreens once the round manager exists; it wires the
+// overlay, the wallet and its coin template, both leaderboards, the cheat menu, the pause menu
+// and the settings panel, and the level event hub. The level builder calls BuildScreens once the round manager exists; it wires the
 // round manager's interface fields (joystick overlay, timer and rank displays) too.
 #include "platform/Handle.h"
 #include "platform/Template.h"
@@ -17,6 +17,7 @@ class LeaderBoard;
 class LoseScreen;
 class LoseScreenTimer;
 class Money;
+class PauseMenu;
 class RewardAd;
 class Scene;
 class SceneObject;
@@ -42,10 +43,15 @@ struct Screens {
   Ref<CheatMenu> cheatMenu;
   Ref<SceneObject> cheatMenuImage;
   Ref<RewardAd> rewardAd;
+  Ref<PauseMenu> pauseMenu;
+  Ref<SceneObject> pauseButton;     // on the in-game screen
+  Ref<SceneObject> winSettingsButton;   // the gear beside the win screen's claim
+  Ref<SceneObject> loseSettingsButton;  // the gear beside the lose screen's claim
 };
 
 // Builds the screens into the scene being built and fills the round manager's interface fields.
-Screens BuildScreens(Scene& scene, GameManager& gm);
+// The cheat menu's tap watcher runs only when `cheatMenu` is set (a developer's build option).
+Screens BuildScreens(Scene& scene, GameManager& gm, bool cheatMenu = false);
 
 // The flying coin: a coin sprite with its Coin component.
 Template CoinTemplate();

@@ -112,7 +112,8 @@ float AudioService::Pan(Vec3 at) const {
 
 // ---- playing ---------------------------------------------------------------------------------
 
-double AudioService::Now() const { return Engine::Exists() ? Engine::Current().Time().RealtimeSinceStartup() : 0.0; }
+// The interface clock: the real clock, running on through a pause, as what plays does.
+double AudioService::Now() const { return Engine::Exists() ? TicksToSeconds(Engine::Current().Time().InterfaceNow()) : 0.0; }
 
 float AudioService::Load(const Voice& v, double now) const {
   if (v.sound < 0 || now >= v.endsAt) return 0.0f;

@@ -18,6 +18,15 @@
 //   On...Contact  after each physics step, for the contacts of that step (Contact.h).
 // Only components that are enabled, on objects active in the scene and not destroyed, are called.
 // Within every phase components are visited in creation order.
+//
+// The pause (Engine::SetPaused, from the next frame until cleared or a scene swaps in): only
+// components on objects that run while paused (SceneObject::SetProcessMode(ProcessMode::Always),
+// inherited by children) get OnFrame, OnLateFrame, their clicks and their routines. No physics
+// step, contact, navigation move, tween or animation clip runs, and neither the real nor the
+// scaled clock moves, so every wait of the level (game or real seconds, next frame, a predicate,
+// end of frame) goes on after the pause with exactly what it had left. What runs while paused
+// reads Time().InterfaceDeltaTime(), and its WaitRealSeconds count on that clock. OnCreated,
+// OnEnabled, OnDisabled and scene starts still run inside the calls that cause them.
 #include <cstdint>
 #include <string>
 #include <string_view>

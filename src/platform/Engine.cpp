@@ -155,10 +155,12 @@ void ComponentDriver::Walk(Engine& e, const char* callback, std::uint8_t phase, 
   }
   // The lists only change between walks; those joining now wait for the next phase.
   const std::size_t n = list.entries.size();
+  const bool paused = e.time_.Paused();
   for (std::size_t k = 0; k < n; ++k) {
     CallableEntry& entry = impl.callable[list.entries[k]];
     Component* c = entry.component;
     if (!Callable(*c) || c->activatedWalk_ == walk) continue;
+    if (paused && !c->object_->RunsWhilePaused()) continue;
     {
       BusyCount busy(impl.busy);
       e.Guard(c->object_, c, callback, [&] { call(*c); });
@@ -275,7 +277,11 @@ void ComponentDriver::Resume(Engine& e, RoutineEntry& r) {
   r.registeredFrame = e.time_.FrameCount();
   r.registeredInEndOfFrame = impl.endOfFramePhase;
   if (w.kind == WaitKind::Seconds) r.deadline = e.time_.ScaledNow() + SecondsToTicks(w.seconds);
-  if (w.kind == WaitKind::RealSeconds) r.deadline = e.time_.RealNow() + SecondsToTicks(w.seconds);
+  if (w.kind == WaitKind::RealSeconds) {
+    // What runs while paused counts its real waits on the clock that runs on through a pause.
+    r.interfaceClock = r.owner && r.owner->object_ && r.owner->object_->RunsWhilePaused();
+    r.deadline = (r.interfaceClock ? e.time_.InterfaceNow() : e.time_.RealNow()) + SecondsToTicks(w.seconds);
+  }
 }
 
 void ComponentDriver::Finish(Engine&, RoutineEntry& r) {
@@ -322,11 +328,13 @@ void ComponentDriver::ResumeRoutines(Engine& e, bool endOfFrame) {
   impl.endOfFramePhase = endOfFrame;
   ++impl.routinePhases;
   const std::int64_t frame = e.time_.FrameCount();
+  const bool paused = e.time_.Paused();
   // Routines started during this phase have run their first step already: not resumed here.
   const std::size_t n = impl.routines.size();
   for (std::size_t i = 0; i < n; ++i) {
     RoutineEntry& r = *impl.routines[i];
     if (!r.handle || r.running || r.stopRequested) continue;
+    if (paused && !(r.owner && r.owner->object_ && r.owner->object_->RunsWhilePaused())) continue;
     const PendingWait& w = r.handle.promise().wait;
     bool due = false;
     if (endOfFrame) {
@@ -334,7 +342,9 @@ void ComponentDriver::ResumeRoutines(Engine& e, bool endOfFrame) {
     } else if (r.registeredFrame < frame) {
       switch (w.kind) {
         case WaitKind::Seconds: due = e.time_.ScaledNow() >= r.deadline; break;
-        case WaitKind::RealSeconds: due = e.time_.RealNow() >= r.deadline; break;
+        case WaitKind::RealSeconds:
+          due = (r.interfaceClock ? e.time_.InterfaceNow() : e.time_.RealNow()) >= r.deadline;
+          break;
         case WaitKind::NextFrame: due = true; break;
         case WaitKind::Until: {
           BusyCount busy(impl.busy);
@@ -440,6 +450,7 @@ void ComponentDriver::SwapScene(Engine& e, int index) {
   auto it = impl.builders.find(index);
   if (it == impl.builders.end()) throw OutOfRange("scene index");
   const Engine::SceneBuilder build = it->second;
+  e.paused_ = false;  // what paused the old scene is gone with it
 
   std::vector<std::unique_ptr<SceneObject>> survivors;
   if (e.scene_) {
@@ -606,12 +617,13 @@ void Engine::RunFrame(Ticks realDelta) {
     D::EachService(*this, name, true, call);
   };
 
-  time_.BeginFrame(realDelta);
+  const bool paused = paused_;  // for the whole frame, whatever it sets
+  time_.BeginFrame(realDelta, paused);
   services("BeginFrame", [](EngineService& s) { s.BeginFrame(); });
 
   impl.accumulator += time_.ScaledDeltaTicks();
   int steps = 0;
-  while (impl.accumulator >= kFixedStepTicks && steps < kMaxStepsPerFrame) {
+  while (!paused && impl.accumulator >= kFixedStepTicks && steps < kMaxStepsPerFrame) {
     impl.accumulator -= kFixedStepTicks;
     ++steps;
     time_.BeginStep();
@@ -627,10 +639,10 @@ void Engine::RunFrame(Ticks realDelta) {
   if (steps == kMaxStepsPerFrame) impl.accumulator %= kFixedStepTicks;
 
   D::Walk(*this, "OnFrame", Component::kFramePhase, [](Component& c) { c.OnFrame(); });
-  services("MoveAgents", [&](EngineService& s) { s.MoveAgents(time_.DeltaTime()); });
+  if (!paused) services("MoveAgents", [&](EngineService& s) { s.MoveAgents(time_.DeltaTime()); });
   D::DrainStarts(*this);
   D::ResumeRoutines(*this, false);
-  services("Animate", [&](EngineService& s) { s.Animate(time_.DeltaTime(), time_.UnscaledDeltaTime()); });
+  if (!paused) services("Animate", [&](EngineService& s) { s.Animate(time_.DeltaTime(), time_.UnscaledDeltaTime()); });
   D::Walk(*this, "OnLateFrame", Component::kLateFramePhase, [](Component& c) { c.OnLateFrame(); });
   D::DrainStarts(*this);
   D::ResumeRoutines(*this, true);

@@ -17,6 +17,11 @@
 //  10. a released scene load swaps in (old scene freed, new one built, survivors moved, the new
 //      scene's OnCreated/OnEnabled run)
 //  11. services' EndFrame; the settings store flushes if something changed
+// A paused frame (SetPaused) keeps steps 1, 3, 5, 7 to 11 for what runs while paused only
+// (SceneObject::RunsWhilePaused): input is sampled and clicks reach only such objects, their frame
+// callbacks and routines run, and everything is drawn; no fixed step, navigation move, tween or
+// animation clip advances, and neither the real nor the scaled clock moves (Time.h), so every
+// wait of the level keeps what it has left.
 // Pending scene starts are drained, repeatedly, before every phase from 2 on, contact dispatch
 // included (and once at the top of the frame, so a loaded scene starts before input is sampled).
 // A component that becomes callable during a phase (created, enabled or activated) joins at the
@@ -93,6 +98,12 @@ class Engine {
   void RunSeconds(double seconds, Ticks realDelta = kHeadlessFrameTicks);
   GameTime& Time() { return time_; }
 
+  // ---- pause ----
+  // Takes effect from the next frame on: the frame running now ends as it began. A scene swap
+  // ends the pause (the new scene starts running).
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
+
   // ---- services ----
   template <class T>
   T& Service() {
@@ -153,6 +164,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   GameTime time_;
   bool inFrame_ = false;
+  bool paused_ = false;
   std::int64_t loads_ = 0;
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;
   std::vector<std::unique_ptr<EngineService>> services_;

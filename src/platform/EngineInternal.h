@@ -17,6 +17,7 @@ struct RoutineEntry {
   std::int64_t registeredFrame = 0;    // frame in which its current wait was registered
   bool registeredInEndOfFrame = false; // ... during that frame's end-of-frame phase
   Ticks deadline = 0;                  // for the timed waits, on the wait's own clock
+  bool interfaceClock = false;         // a real-seconds wait of an owner that runs while paused
   bool running = false;                // being resumed right now (never destroyed then)
   bool stopRequested = false;          // stop once it suspends
 };

@@ -39,12 +39,47 @@ void InputAxes::SetAxis(std::string_view axis, float value) {
   rawAxes_[AxisIndex(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
-void InputAxes::SetMouseButton(int button, bool down) {
-  if (!ValidButton(button)) return;
-  Button& b = buttons_[button];
+void InputAxes::Feed(Button& b, bool down) {
   if (down && !b.raw) b.pressedUnseen = true;
   if (!down && b.raw) b.releasedUnseen = true;
   b.raw = down;
+}
+
+void InputAxes::Sample(Button& b) {
+  const bool both = b.pressedUnseen && b.releasedUnseen;
+  b.down = b.pressedUnseen;
+  // Pressed and released since the last frame: down now, up in the next one, so neither edge
+  // is lost. Released and pressed again (it is down now): both edges now.
+  b.up = b.upNext || (b.releasedUnseen && (!b.pressedUnseen || b.raw));
+  b.upNext = both && !b.raw;
+  b.held = b.raw || b.down;
+  b.pressedUnseen = b.releasedUnseen = false;
+}
+
+void InputAxes::SetMouseButton(int button, bool down) {
+  if (ValidButton(button)) Feed(buttons_[button], down);
+}
+
+void InputAxes::SetKey(Key key, bool down) {
+  const auto k = static_cast<std::size_t>(key);
+  if (k < std::size(keys_)) Feed(keys_[k], down);
+}
+
+bool InputAxes::GetKeyDown(Key key) const {
+  const auto k = static_cast<std::size_t>(key);
+  return k < std::size(keys_) && keys_[k].down;
+}
+
+void InputAxes::SetFocused(bool focused) {
+  if (!focused) ReleaseAll();
+  Feed(away_, !focused);
+}
+
+bool InputAxes::OverInterface(Vec2 pixel) const {
+  if (!Engine::Exists() || !Engine::Current().HasScene()) return false;
+  Scene& scene = Engine::Current().CurrentScene();
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>()) c->Layout(screen_);
+  return ClickTargetAt(scene, pixel) != nullptr;
 }
 
 InputAxes::Finger* InputAxes::ActiveFinger(int id) {
@@ -102,16 +137,9 @@ void InputAxes::BeginFrame() {
   axes_[1] = rawAxes_[1];
   mouse_ = rawMouse_;
 
-  for (Button& b : buttons_) {
-    const bool both = b.pressedUnseen && b.releasedUnseen;
-    b.down = b.pressedUnseen;
-    // Pressed and released since the last frame: down now, up in the next one, so neither edge
-    // is lost. Released and pressed again (it is down now): both edges now.
-    b.up = b.upNext || (b.releasedUnseen && (!b.pressedUnseen || b.raw));
-    b.upNext = both && !b.raw;
-    b.held = b.raw || b.down;
-    b.pressedUnseen = b.releasedUnseen = false;
-  }
+  for (Button& b : buttons_) Sample(b);
+  for (Button& b : keys_) Sample(b);
+  Sample(away_);
 
   std::erase_if(fingers_, [](const Finger& f) { return f.endReported; });
   touches_.clear();
@@ -148,6 +176,7 @@ void InputAxes::DeliverClicks() {
 
   Scene& scene = Engine::Current().CurrentScene();
   for (Canvas* c : scene.FindObjectsOfType<Canvas>()) c->Layout(screen_);
+  const bool paused = Engine::Current().Time().Paused();
 
   // Takes the press target out before delivering: a click's game code may feed input, which can
   // move the fingers.
@@ -155,7 +184,8 @@ void InputAxes::DeliverClicks() {
     const Ref<SceneObject> pressed = slot;
     slot.Reset();
     SceneObject* target = ClickTargetAt(scene, at);
-    if (target && pressed.Get() == target) DeliverClick(*target, PointerEvent{at, pointer});
+    if (target && pressed.Get() == target && (!paused || target->RunsWhilePaused()))
+      DeliverClick(*target, PointerEvent{at, pointer});
   };
   // A release ends the press before it. A tap fed whole before one frame presses now and releases
   // in the next frame.

@@ -10,6 +10,11 @@
 // After sampling, BeginFrame delivers pointer clicks to the interface (Button.h): a mouse button 0
 // or finger press and release over the same interface object is a click on it.
 //
+// Keys the game reads (Escape, P) and the window's focus are fed the same way: the browser feeds
+// its back gesture as an Escape press and a hidden page as focus loss. Losing focus forgets every
+// finger, button and axis. While the engine is paused, clicks reach only objects that run while
+// paused (SceneObject::RunsWhilePaused).
+//
 // Positions are screen pixels, origin bottom-left, y up, in a screen of ScreenSize (headless
 // 1080 by 1920).
 #include <string>
@@ -23,6 +28,8 @@
 namespace heist {
 
 class SceneObject;
+
+enum class Key { Escape, P };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -49,6 +56,16 @@ class InputAxes : public EngineService {
   bool GetMouseButtonUp(int button) const;
   Vec2 MousePosition() const { return mouse_; }
   Vec2 ScreenSize() const { return screen_; }
+  // Keys: went down this frame (a press quicker than a frame included).
+  bool GetKeyDown(Key key) const;
+  // Focus, as sampled: lost or regained this frame (a loss and return between two frames reads
+  // lost in one frame and regained in the next), and held now.
+  bool HasFocus() const { return !away_.held; }
+  bool FocusLost() const { return away_.down; }
+  bool FocusGained() const { return away_.up; }
+  // An interface object would take a press at this pixel (the current scene's click targets):
+  // such a press is the interface's, and never also steers the virtual joystick.
+  bool OverInterface(Vec2 pixel) const;
 
   // ---- feeding (driver side), applied at the next BeginFrame ----
   void SetAxis(std::string_view axis, float value);  // clamped to -1..1; throws OutOfRange("axis")
@@ -59,6 +76,9 @@ class InputAxes : public EngineService {
   void FingerUp(int fingerId, Vec2 pixel);
   void FingerCancel(int fingerId);
   void ScreenSize(Vec2 pixels);                       // the window's size; non-positive: ignored
+  void SetKey(Key key, bool down);
+  void PressKey(Key key) { SetKey(key, true); SetKey(key, false); }  // a press and release
+  void SetFocused(bool focused);                      // false also forgets everything held
   // Forgets every finger, button and axis (a window losing focus).
   void ReleaseAll();
 
@@ -81,12 +101,16 @@ class InputAxes : public EngineService {
     bool pressedUnseen = false, releasedUnseen = false, upNext = false;
   };
   Finger* ActiveFinger(int id);
+  static void Feed(Button& b, bool down);
+  static void Sample(Button& b);
   void DeliverClicks();
 
   float rawAxes_[2] = {0, 0}, axes_[2] = {0, 0};
   Vec2 rawMouse_{0.0f}, mouse_{0.0f};
   Vec2 screen_{1080.0f, 1920.0f};
   Button buttons_[3];
+  Button keys_[2];  // by Key
+  Button away_;     // "held" while the window has no focus
   std::vector<Finger> fingers_;  // in touch-down order
   std::vector<Touch> touches_;   // this frame's
   Ref<SceneObject> mousePressTarget_;

@@ -108,6 +108,12 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
   return false;
 }
 
+bool SceneObject::RunsWhilePaused() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o->processMode_ != ProcessMode::Inherit) return o->processMode_ == ProcessMode::Always;
+  return false;
+}
+
 void SceneObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   transformVersion_ = ++gTransformStamp;

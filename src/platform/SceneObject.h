@@ -15,6 +15,11 @@ namespace heist {
 
 class Scene;
 
+// Whether an object's components run while the engine is paused (Engine::SetPaused), as Godot's
+// process mode: Inherit takes the parent's (a root's is Pausable), Pausable stands still while
+// paused, Always runs paused or not (the pause menu, the settings panel).
+enum class ProcessMode : std::uint8_t { Inherit, Pausable, Always };
+
 class SceneObject : public Lifetime {
  public:
   ~SceneObject() override;
@@ -92,6 +97,11 @@ class SceneObject : public Lifetime {
   Scene& GetScene() const { return *scene_; }
   std::uint64_t CreationOrder() const { return order_; }
 
+  ProcessMode OwnProcessMode() const { return processMode_; }
+  void SetProcessMode(ProcessMode mode) { processMode_ = mode; }
+  // Its own mode, or the nearest ancestor's that is not Inherit; true when that is Always.
+  bool RunsWhilePaused() const;
+
  private:
   friend class Scene;
   friend class Engine;
@@ -120,6 +130,7 @@ class SceneObject : public Lifetime {
   bool survives_ = false;
   bool pending_ = false;  // being built (a level or a template copy): no moments run yet
   bool freeing_ = false;  // about to be freed
+  ProcessMode processMode_ = ProcessMode::Inherit;
   std::uint64_t order_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

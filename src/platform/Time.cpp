@@ -20,9 +20,18 @@ double GameTime::TimeSinceStart() const { return TicksToSeconds(inStep_ ? step_ 
 
 double GameTime::RealtimeSinceStartup() const { return TicksToSeconds(realNow_); }
 
-void GameTime::BeginFrame(Ticks realDelta) {
+float GameTime::InterfaceDeltaTime() const { return static_cast<float>(TicksToSeconds(interfaceDelta_)); }
+
+void GameTime::BeginFrame(Ticks realDelta, bool paused) {
   if (realDelta < 0) realDelta = 0;
   ++frame_;
+  paused_ = paused;
+  interfaceDelta_ = realDelta;
+  interfaceNow_ += realDelta;
+  if (paused) {
+    realDelta_ = scaledDelta_ = 0;
+    return;
+  }
   realDelta_ = realDelta;
   realNow_ += realDelta;
   // Whole ticks of scaled time; the fraction carries over so a scale of 0.5 loses nothing.

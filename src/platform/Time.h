@@ -47,9 +47,16 @@ class GameTime {
   std::int64_t FrameCount() const { return frame_; }  // frames begun so far (1 in the first)
   std::int64_t StepCount() const { return step_; }    // physics steps run so far
   LocalDateTime LocalNow() const;          // simulated: a fixed epoch plus real time; windowed: the wall clock
+  // The interface clock: real time that runs on through a pause, for what runs while paused
+  // (the pause menu, the settings panel). Unpaused it moves with the real clock.
+  float InterfaceDeltaTime() const;        // seconds of this frame
+  Ticks InterfaceNow() const { return interfaceNow_; }
+  bool Paused() const { return paused_; }  // this frame is a paused one
 
   // Engine side.
-  void BeginFrame(Ticks realDelta);        // advances the real and scaled clocks by one frame
+  // Advances the clocks by one frame. A paused frame advances only the frame count and the
+  // interface clock: the real and scaled clocks, and the sub-tick carry, stand still.
+  void BeginFrame(Ticks realDelta, bool paused = false);
   void BeginStep() { ++step_; inStep_ = true; }
   void EndStep() { inStep_ = false; }
   void UseWallClockForDates(bool on) { wallClockDates_ = on; }
@@ -58,6 +65,8 @@ class GameTime {
 
  private:
   Ticks realNow_ = 0, scaledNow_ = 0, realDelta_ = 0, scaledDelta_ = 0;
+  Ticks interfaceNow_ = 0, interfaceDelta_ = 0;
+  bool paused_ = false;
   double scaledRemainder_ = 0;  // sub-tick carry under a fractional time scale
   float timeScale_ = 1.0f;
   std::int64_t frame_ = 0, step_ = 0;

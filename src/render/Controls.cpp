@@ -5,11 +5,13 @@
 
 namespace heist {
 
-Vec2 VirtualJoystick::Update(bool held, Vec2 cursor, Vec2 windowPixels) {
+Vec2 VirtualJoystick::Update(bool held, Vec2 cursor, Vec2 windowPixels, bool ignorePress) {
   if (!held) {
-    active_ = false;
+    active_ = ignoring_ = false;
     return Vec2{0.0f};
   }
+  if (!active_ && ignorePress) ignoring_ = true;
+  if (ignoring_) return Vec2{0.0f};
   const float shorter = std::min(windowPixels.x, windowPixels.y);
   radius_ = std::max(1.0f, shorter * radiusShare);
   if (!active_) {
@@ -18,12 +20,13 @@ Vec2 VirtualJoystick::Update(bool held, Vec2 cursor, Vec2 windowPixels) {
   }
   Vec2 d = cursor - base_;
   const float len = glm::length(d);
-  if (!std::isfinite(len) || len < deadZone * radius_) {
+  if (!std::isfinite(len)) {
     knob_ = base_;
     return Vec2{0.0f};
   }
   if (len > radius_) d *= radius_ / len;
   knob_ = base_ + d;
+  if (len < deadZone * radius_) return Vec2{0.0f};
   return d / radius_;
 }
 

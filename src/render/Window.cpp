@@ -55,6 +55,12 @@ Window::Window(int width, int height, const std::string& title) {
     if (action == GLFW_PRESS) ++e->presses;
     else if (action == GLFW_RELEASE) ++e->releases;
   });
+  glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
+    if (action != GLFW_PRESS) return;
+    auto* e = static_cast<Edges*>(glfwGetWindowUserPointer(win));
+    if (key == GLFW_KEY_ESCAPE) ++e->escapes;
+    else if (key == GLFW_KEY_P) ++e->ps;
+  });
   glfwMakeContextCurrent(w);
   glfwSwapInterval(1);
   valid_ = true;
@@ -77,6 +83,8 @@ WindowState Window::Poll(double waitSeconds) {
   else glfwPollEvents();
   s.presses = edges_->presses;
   s.releases = edges_->releases;
+  s.escapePresses = edges_->escapes;
+  s.pPresses = edges_->ps;
   int fw = 0, fh = 0, ww = 0, wh = 0;
   glfwGetFramebufferSize(w, &fw, &fh);
   glfwGetWindowSize(w, &ww, &wh);
@@ -93,7 +101,7 @@ WindowState Window::Poll(double waitSeconds) {
   GLFWgamepadstate pad;
   if (glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad))
     s.stick = {DeadZone(pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X]), -DeadZone(pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y])};
-  s.closeRequested = glfwWindowShouldClose(w) || glfwGetKey(w, GLFW_KEY_ESCAPE) == GLFW_PRESS;
+  s.closeRequested = glfwWindowShouldClose(w);
   return s;
 }
 

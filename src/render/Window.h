@@ -18,7 +18,9 @@ struct WindowState {
   bool focused = true;
   Vec2 keys{0.0f};         // WASD / arrows: x right, y up, each -1, 0 or 1
   Vec2 stick{0.0f};        // the first gamepad's left stick, x right, y up, dead zone applied
-  bool closeRequested = false;
+  int escapePresses = 0;   // Esc and P presses since the last poll (they pause and resume)
+  int pPresses = 0;
+  bool closeRequested = false;  // the window's close button
 };
 
 class Window {
@@ -42,6 +44,7 @@ class Window {
  private:
   struct Edges {
     int presses = 0, releases = 0;
+    int escapes = 0, ps = 0;
   };
   void* window_ = nullptr;
   std::unique_ptr<Edges> edges_ = std::make_unique<Edges>();

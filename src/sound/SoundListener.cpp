@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "ui/PlayerSettings.h"
 
 namespace heist {
 
@@ -185,8 +186,8 @@ void SoundListener::Refresh() {
 void SoundListener::EndFrame() {
   if (!audio_) return;
   if (Engine::Current().LoadsCompleted() != load_) Refresh();
-  audio_->SetVolume(SoundCategory::Effects, Utils::GetBoolSetting(kSoundEffectsSetting, true) ? mix_.effects : 0.0f);
-  audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicSetting, true) ? mix_.music : 0.0f);
+  audio_->SetVolume(SoundCategory::Effects, Utils::GetBoolSetting(kSoundEffectsOn, kPlayerSettingDefault) ? mix_.effects : 0.0f);
+  audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicOn, kPlayerSettingDefault) ? mix_.music : 0.0f);
   if (player_) audio_->SetListener(player_->Position());
   audio_->PlayMusic(SoundOf(inRound_ ? Cue::RoundMusic : Cue::ScreensMusic));
 

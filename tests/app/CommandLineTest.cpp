@@ -7,7 +7,7 @@ namespace {
 
 TEST(CommandLine, HeadlessFlagsAreRead) {
   ParseResult r = ParseCommandLine({"--headless", "--rounds", "3", "--seed", "42", "--profile", "/tmp/p",
-                                    "--level", "8", "--trace", "t.jsonl", "--strict"});
+                                    "--level", "8", "--trace", "t.jsonl", "--strict", "--skill", "novice"});
   ASSERT_EQ(r.exitCode, -1) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.rounds, 3);
@@ -16,6 +16,7 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
   EXPECT_EQ(r.options.level.value_or(0), 8);
   EXPECT_EQ(r.options.trace.value_or(""), "t.jsonl");
   EXPECT_TRUE(r.options.strict);
+  EXPECT_EQ(r.options.skill, "novice");
 }
 
 TEST(CommandLine, AHeadlessRunCanBeRecorded) {
@@ -32,13 +33,18 @@ TEST(CommandLine, DefaultsWithoutFlags) {
   EXPECT_EQ(r.options.rounds, 1);
   EXPECT_FALSE(r.options.level.has_value());
   EXPECT_FALSE(r.options.profile.has_value());
+  EXPECT_EQ(r.options.skill, "expert");
 }
 
 TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--rounds", "0"},   {"--rounds", "x"}, {"--level", "0"},
       {"--level", "-3"},    {"--seed", "-1"},    {"--rounds"},      {"--at", "soon"},
-      {"--at", "-2"},       {"stray"},           {"--audio", "a.wav"},  // recording is the headless run's
+      {"--at", "-2"},       {"stray"},           {"--audio", "a.wav"},
+      {"--size", "390x"}, {"--size", "0x844"},
+      {"--size", "+390x844"}, {"--size", "0x186x844"}, {"--size", "390 x844"}, {"--size", "9000x10"},
+      {"--size", "390X844"}, {"--headless", "--size", "390x844"},
+      {"--skill", "pro"}, {"--skill"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -114,8 +120,33 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at", "--audio"})
+                           "--screenshot", "--at", "--audio", "--size", "--cheats", "--skill"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, SizesAreDecimalWidthByHeight) {
+  ParseResult r = ParseCommandLine({"--screenshot", "p.png", "--size", "390x844"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  ASSERT_TRUE(r.options.size);
+  EXPECT_EQ(r.options.size->width, 390);
+  EXPECT_EQ(r.options.size->height, 844);
+  EXPECT_FALSE(ParseCommandLine({}).options.size) << "the window's own size stays the default";
+  EXPECT_FALSE(ParseCommandLine({}).options.cheats);
+  EXPECT_TRUE(ParseCommandLine({"--cheats"}).options.cheats);
+  struct Case {
+    const char* text;
+    int width, height;  // 0: refused
+  };
+  const Case cases[] = {{"1x8192", 1, 8192}, {"0720x1280", 720, 1280}, {"8193x10", 0, 0}, {"-1x5", 0, 0},
+                        {"0x1A0x10", 0, 0},  {"1e3x10", 0, 0},       {"x", 0, 0},       {"99999999999x1", 0, 0}};
+  for (const Case& c : cases) {
+    const std::optional<PixelSize> s = ParsePixelSize(c.text);
+    EXPECT_EQ(s.has_value(), c.width > 0) << c.text;
+    if (s && c.width > 0) {
+      EXPECT_EQ(s->width, c.width) << c.text;
+      EXPECT_EQ(s->height, c.height) << c.text;
+    }
+  }
 }
 
 TEST(CommandLine, ShotMoments) {

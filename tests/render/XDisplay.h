@@ -33,7 +33,9 @@ class XDisplay {
     sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
     motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
     button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
-    if (!open_ || !close_ || !sync_ || !motion_ || !button_) {
+    key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
+    keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
+    if (!open_ || !close_ || !sync_ || !motion_ || !button_ || !key_ || !keycode_) {
       error_ = "XTEST functions are missing";
       return;
     }
@@ -45,6 +47,7 @@ class XDisplay {
     if (xtst_) dlclose(xtst_);
     if (x11_) dlclose(x11_);
     if (server_ > 0) {
+      unsetenv("DISPLAY");  // the next display of this process starts its own server again
       kill(server_, SIGTERM);
       int status = 0;
       waitpid(server_, &status, 0);
@@ -64,6 +67,11 @@ class XDisplay {
   }
   void Button(bool down) {
     button_(connection_, 1, down ? 1 : 0, 0);
+    sync_(connection_, 0);
+  }
+  // A key by its X keysym (0xff1b Escape, 0x70 p).
+  void Key(unsigned long keysym, bool down) {
+    key_(connection_, keycode_(connection_, keysym), down ? 1 : 0, 0);
     sync_(connection_, 0);
   }
 
@@ -115,6 +123,8 @@ class XDisplay {
   int (*sync_)(void*, int) = nullptr;
   int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
   int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
+  unsigned char (*keycode_)(void*, unsigned long) = nullptr;
 };
 
 }  // namespace heist::testing

@@ -43,14 +43,23 @@ TEST_F(ScreensLayout, TextIsReadableAndButtonsAreTappable) {
   Canvas& canvas = *ui().canvas;
   // 0.25 units is 50 pixels on a 1080 by 1920 phone.
   for (Label* l : canvas.Object().GetComponentsInChildren<Label>(true)) EXPECT_GE(l->FontSize(), 0.25f) << l->Object().Name();
-  int buttons = 0;
+  int buttons = 0, icons = 0;
   for (Button* b : canvas.Object().GetComponentsInChildren<Button>(true)) {
     const Vec2 size = b->GetComponent<RectPlacement>()->Size();
+    if (!b->Object().GetComponentInChildren<Label>(true)) {
+      // An icon (the pause button, the settings gear): at least 0.8 units square, 58 points on
+      // the narrowest phone, above the 44-point touch target of the platforms' guidelines.
+      EXPECT_GE(size.x, 0.8f) << b->Object().Name();
+      EXPECT_GE(size.y, 0.8f) << b->Object().Name();
+      ++icons;
+      continue;
+    }
     EXPECT_GE(size.y, 0.5f) << b->Object().Name();
     EXPECT_GE(size.x, 2.0f) << b->Object().Name();
     ++buttons;
   }
   EXPECT_GE(buttons, 1);
+  EXPECT_GE(icons, 1);
 }
 
 }  // namespace
