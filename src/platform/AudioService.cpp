@@ -234,7 +234,7 @@ void AudioService::SetVolume(SoundCategory category, float volume) {
     const double now = Now();
     for (int v = 0; v < kEffectVoices; ++v) {
       Voice& e = effects_[v];
-      if (e.sound < 0 || now >= e.endsAt) continue;
+      if (e.sound < 0 || now >= e.endsAt || was <= 0.0f) continue;  // at 0 nothing was left playing
       if (volume <= 0.0f) {
         if (device_) device_->Stop(v);
         e = {};
