@@ -18,6 +18,8 @@ namespace heist {
 
 namespace {
 
+constexpr double kPauseDuckSeconds = 0.1;  // renewed every paused frame
+
 float Rate(float semitones) { return std::pow(2.0f, semitones / 12.0f); }
 
 std::string Text(const nlohmann::ordered_json& line, const char* key) {
@@ -190,6 +192,8 @@ void SoundListener::EndFrame() {
   audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicOn, kPlayerSettingDefault) ? mix_.music : 0.0f);
   if (player_) audio_->SetListener(player_->Position());
   audio_->PlayMusic(SoundOf(inRound_ ? Cue::RoundMusic : Cue::ScreensMusic));
+  // Under the pause menu the music steps back, and comes up again once the game goes on.
+  if (Engine::Current().Paused()) audio_->Duck(kPauseDuckSeconds, mix_.pauseLevel);
 
   // The count-down: one tick as each of the last whole seconds begins. A timer cut short (the
   // level cleared) jumps to its end without counting down.

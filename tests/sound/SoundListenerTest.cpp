@@ -135,6 +135,18 @@ TEST_F(Listening, TheSettingsAreReadEveryFrame) {
   EXPECT_EQ(log.Started("screens-music"), 2);
 }
 
+TEST_F(Listening, TheMusicStepsBackUnderThePauseMenu) {
+  RunFrames(60);
+  const int music = Heard("screens-music").voice;
+  const float full = log.gain[music];
+  engine->SetPaused(true);
+  RunFrames(30);
+  EXPECT_NEAR(log.gain[music], full * 0.4f, 1e-3f);
+  engine->SetPaused(false);
+  RunFrames(60);
+  EXPECT_FLOAT_EQ(log.gain[music], full);
+}
+
 TEST_F(Listening, TheEndScreensJingleAfterTheRoundEndsAndTheMusicDucksUnderThem) {
   Trace::Emit("round_start", {{"level", 1}});
   RunFrames(60);
