@@ -68,7 +68,14 @@ void Feedback::Hear(std::string_view event, const nlohmann::ordered_json& line) 
   else if (event == "rank") OnRank(line);
   else if (event == "stun") {
     const double seconds = line.contains("seconds") && line["seconds"].is_number() ? line["seconds"].get<double>() : 2.0;
-    stunned_.push_back({Text(line, "who"), Now(), Now() + seconds});
+    // A second stun on a stunned character lengthens the one it shows.
+    const std::string who = Text(line, "who");
+    for (Stunned& s : stunned_)
+      if (s.who == who) {
+        s.until = std::max(s.until, Now() + seconds);
+        return;
+      }
+    stunned_.push_back({who, Now(), Now() + seconds});
   }
 }
 
@@ -294,6 +301,9 @@ std::vector<MarkerTarget> Feedback::MarkerTargets(Scene& scene) const {
   std::vector<MarkerTarget> out;
   const SceneObject* player = scene.FindWithTag("Player");
   if (!player) return out;
+  // Only while the round runs: the start prompt and the end screens are not about rivals.
+  if (const GameManager* gm = scene.FindObjectOfType<GameManager>(); gm && (!gm->roundStarted || gm->Timer() <= 0.0f))
+    return out;
   const float near = kRivalRunSeconds * kRunSpeed;
   for (SceneObject* bot : scene.FindAllWithTag("Enemy")) {
     if (!bot->ActiveInScene()) continue;

@@ -83,7 +83,7 @@ class Feedback {
   const std::vector<Popup>& Popups() const { return popups_; }
   // Every particle of this moment, in world space.
   std::vector<Particle> Particles(Scene& scene) const;
-  // Who gets a marker when off screen, leader first.
+  // Who gets a marker when off screen, leader first; nobody unless the round runs.
   std::vector<MarkerTarget> MarkerTargets(Scene& scene) const;
 
   // The banner of the level's last items, while it shows, and how far through it is (0..1).

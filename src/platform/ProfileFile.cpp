@@ -105,6 +105,12 @@ OpenedFile OpenProfileFileForAppending(const std::filesystem::path& file) {
   return OpenChecked(file, O_RDWR | O_APPEND | O_CREAT);
 }
 
+OpenedFile OpenProfileFileForRewriting(const std::filesystem::path& file) {
+  OpenedFile out;
+  if (!MayOpen(file, out) && !out.missing) return out;
+  return OpenChecked(file, O_WRONLY | O_TRUNC | O_CREAT);
+}
+
 Temporary CreateTemporaryBeside(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   Temporary out;
@@ -142,6 +148,12 @@ int RemoveStaleTemporaries(const std::filesystem::path& target) {
   }
   ::closedir(dir);
   return removed;
+}
+
+bool RegularOrAbsent(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
 }
 
 bool WriteFully(int fd, std::string_view text) {

@@ -42,6 +42,8 @@ OpenedFile OpenProfileFileForReading(const std::filesystem::path& file);
 // For appending (O_APPEND; reading too, to check its end), made with mode 0644 less the umask
 // when absent.
 OpenedFile OpenProfileFileForAppending(const std::filesystem::path& file);
+// For writing from empty (O_TRUNC), made with mode 0644 less the umask when absent.
+OpenedFile OpenProfileFileForRewriting(const std::filesystem::path& file);
 
 // A new regular file in `target`'s folder named "<target's name>.tmp.<pid>-<n>", created with
 // O_EXCL (so a symlink or anything else already there is never followed or reused), mode 0644
@@ -56,6 +58,9 @@ Temporary CreateTemporaryBeside(const std::filesystem::path& target);
 // Removes the temporaries a crash left for `target` (regular files named "<name>.tmp" or
 // "<name>.tmp.*" in its folder); anything else of that name is left alone. Returns how many.
 int RemoveStaleTemporaries(const std::filesystem::path& target);
+
+// Nothing at the path, or a regular file (not through a symlink): what a new file may replace.
+bool RegularOrAbsent(const std::filesystem::path& file);
 
 // Writes all of `text`, through short writes and interruptions. False with errno set otherwise.
 bool WriteFully(int fd, std::string_view text);

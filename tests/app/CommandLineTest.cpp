@@ -152,6 +152,11 @@ TEST(CommandLine, SizesAreDecimalWidthByHeight) {
 TEST(CommandLine, ShotMoments) {
   EXPECT_EQ(ParseShotMoment("start")->kind, ShotMoment::Start);
   EXPECT_EQ(ParseShotMoment("end")->kind, ShotMoment::End);
+  EXPECT_EQ(ParseShotMoment("pause")->kind, ShotMoment::Pause);
+  EXPECT_EQ(ParseShotMoment("settings")->kind, ShotMoment::Settings);
+  EXPECT_FALSE(ParseShotMoment("Pause"));
+  EXPECT_EQ(ParseShotMoment("fight")->kind, ShotMoment::Fight);
+  EXPECT_FALSE(ParseShotMoment("Fight"));
   auto s = ParseShotMoment("12.5");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->kind, ShotMoment::Seconds);
