@@ -95,6 +95,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "Store this level number before the first round");
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
   app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
+  app.add_option("--skill", o.skill, "Headless autopilot's skill: novice, average or expert (default)")
+      ->check(CLI::IsMember({"novice", "average", "expert"}));
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end, fight, pause, settings or SECONDS into the round")

@@ -24,6 +24,7 @@ struct Options {
   std::optional<std::string> trace;    // round trace file (JSON lines)
   std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
   bool strict = false;                 // any caught failure ends the run with exit 1
+  std::string skill = "expert";        // headless autopilot: novice, average or expert
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
   std::string at = "start";               // when: start, end, fight, pause, settings, or seconds into the round
   std::optional<PixelSize> size;          // windowed: the window's first size, and the screenshot's

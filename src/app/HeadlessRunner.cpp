@@ -17,6 +17,7 @@
 #include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "sound/SoundListener.h"
 
@@ -113,7 +114,11 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   engine.BootScene(kLevelScene);
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
-    Autopilot autopilot(engine);  // fresh each round: a replayed round starts from the same state
+    // Fresh each round: a replayed round starts from the same state. Its wobble has a stream of
+    // its own, derived from the round's like the game's streams.
+    constexpr std::uint64_t kAutopilotStream = 0x6175746f70696c6full;  // "autopilo"
+    Autopilot autopilot(engine, AutopilotSkill::Named(options.skill),
+                        RoundSeed(options.seed, round, RandomKind::Presentation) ^ kAutopilotStream);
     const std::int64_t load = engine.LoadsCompleted();
     const std::size_t marker = analytics.Marker();
     const double startedAt = engine.Time().RealtimeSinceStartup();

@@ -206,6 +206,27 @@ TEST(HeadlessRunner, RoundKOfARunReplaysAloneAndTheTraceKeepsToTheRules) {
   EXPECT_EQ(alone.lines[0].at("result"), end.at("result"));
 }
 
+TEST(HeadlessRunner, EachSkillReplaysItsOwnRoundsAndTheExpertIsTheDefault) {
+  // A level-4 round (four characters): the lesser skills play rounds of their own, and each
+  // replays to the byte, its wobble included.
+  for (std::uint64_t seed : {3u}) {
+    std::map<std::string, Outcome> runs;
+    for (const char* skill : {"novice", "average", "expert"}) {
+      Options o = Seeded(seed, 4);
+      o.skill = skill;
+      runs[skill] = Play(o, false);
+      const Outcome again = Play(o, false);
+      ASSERT_EQ(runs[skill].exit, 0) << skill;
+      ASSERT_EQ(runs[skill].lines.size(), 1u) << skill;
+      EXPECT_EQ(again.lines, runs[skill].lines) << skill;
+    }
+    EXPECT_EQ(Play(Seeded(seed, 4), false).lines, runs["expert"].lines);
+    EXPECT_NE(runs["novice"].lines, runs["expert"].lines) << seed;
+    EXPECT_NE(runs["average"].lines, runs["expert"].lines) << seed;
+    EXPECT_NE(runs["average"].lines, runs["novice"].lines) << seed;
+  }
+}
+
 TEST(HeadlessRunner, TheSummaryLineCarriesEveryFieldOfTheContract) {
   const Outcome run = Play(Seeded(3, 1), false);
   ASSERT_EQ(run.exit, 0);
