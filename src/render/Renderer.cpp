@@ -8,6 +8,7 @@
 
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Layers.h"
 #include "platform/Material.h"
@@ -249,7 +250,8 @@ void Renderer::Draw(Scene& scene, Vec2 pixels, float seconds, const JoystickView
     timer->Object().SetLocalScale(timerScale);
     timer->SetColor(timerColor);
   }
-  if (feedback) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
+  // A paused round lies under its menu: the rising numbers and the markers wait with it, unseen.
+  if (feedback && !scene.GetEngine().Paused()) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
 }
 
 // ---- the level's meshes ---------------------------------------------------------------------
