@@ -112,6 +112,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   AnalyticsService& analytics = engine.Service<AnalyticsService>();
 
   engine.BootScene(kLevelScene);
+  bool summariesFailed = false;
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
     // Fresh each round: a replayed round starts from the same state. Its wobble has a stream of
@@ -165,6 +166,10 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
     line["events"] = std::move(events);
     out << line.dump() << '\n' << std::flush;
+    if (!out && !summariesFailed) {
+      std::fprintf(stderr, "pocket-heist: cannot write the round summaries to stdout\n");
+      summariesFailed = true;  // the rounds go on (their progress is saved); the exit says it
+    }
     if (hooks.roundDone) hooks.roundDone(engine, line);
     // What a long run keeps per round is dropped once the round is summarised.
     analytics.ForgetReported();
@@ -172,11 +177,13 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
+  // A recording that could not be written fails the run as a failed trace does: said once, exit 1.
+  bool audioFailed = false;
   if (AudioService* audio = engine.FindService<AudioService>(); audio && !audio->FinishRecording()) {
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.audio ? options.audio->c_str() : "the audio file");
-    return 2;
+    audioFailed = true;
   }
-  return 0;
+  return summariesFailed || audioFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 }  // namespace heist

@@ -20,7 +20,9 @@
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
+#include "platform/ProfileFile.h"
 #include "render/Framebuffer.h"
+#include "render/GlDriverPin.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -129,6 +131,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     std::fprintf(stderr, "pocket-heist: %s; --headless plays without one\n", window.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   Game game(options);
   if (auto error = Prepare(game, options, true)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
@@ -197,7 +200,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
         !hooks.afterFrame({engine, frame, s.pixels, window.DesktopPosition(), !s.focused, renderer.Stats().drawCalls}))
       break;
   }
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 int TakeScreenshot(const Options& options, int width, int height, const ShotInspector& inspect) {
@@ -209,6 +212,11 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   }
   if (!options.screenshot || width < 1 || height < 1) {
     std::fprintf(stderr, "pocket-heist: --screenshot needs a file\n");
+    return 2;
+  }
+  if (!RegularOrAbsent(*options.screenshot)) {
+    std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                 options.screenshot->c_str());
     return 2;
   }
   Game game(options);
@@ -229,6 +237,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     std::fprintf(stderr, "pocket-heist: no offscreen GL context: %s\n", context.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   Framebuffer target(width, height);
   Renderer renderer;
   renderer.feedback = &feedback;
@@ -243,11 +252,16 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   };
   const Picture picture = draw();
   if (!WritePng(picture, *options.screenshot)) {
+    if (!RegularOrAbsent(*options.screenshot)) {
+      std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                   options.screenshot->c_str());
+      return 2;
+    }
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.screenshot->c_str());
     return 1;
   }
   if (inspect) inspect({engine, picture, draw});
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 #else
