@@ -8,6 +8,7 @@
 
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Layers.h"
 #include "platform/Material.h"
@@ -243,8 +244,9 @@ void Renderer::Draw(Scene& scene, Vec2 pixels, float seconds, const JoystickView
       timer->SetColor(Mix(timerColor, red, beat));
     }
   }
-  // Under the interface: the screens and panels stay readable over whatever the round shows.
-  if (feedback) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
+  // Under the interface: the screens and panels stay readable over whatever the round shows. A
+  // paused round lies under its menu: the rising numbers and the markers wait with it, unseen.
+  if (feedback && !scene.GetEngine().Paused()) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
   interface_->Draw(scene, pixels, joystick, stats_);
   if (timer) {
     // Put back as the game left it: the beat is drawn, never kept.
