@@ -1,6 +1,10 @@
-// One physics step of a busy level: 6 characters running about (each with its pickup volume),
-// 300 items and 20 containers on a walled 40 x 40 floor. Once through our layer (sync, step,
-// write-back, contact diff), once with the same bodies in bare Bullet, for the layer's overhead.
+// One physics step of a busy level, through our layer (sync, step, write-back, contact diff) and
+// with the same bodies in bare Bullet, for the layer's overhead. Two scenes:
+//   BM_Step*        synthetic: 6 characters running about (each with its pickup volume), 300
+//                   items and 20 containers on a walled 40 x 40 floor, no arms
+//   BM_LevelStep*   the real level 8 as the game builds it: its rooms, shelves, containers and held
+//                   items, six characters with pickup volumes, sensors and jointed arms (half of
+//                   them swinging under physics, half posed), running in circles
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -8,12 +12,15 @@
 #include <memory>
 #include <vector>
 
+#include "content/Level.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Layers.h"
 #include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/PhysicsWorldImpl.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -188,6 +195,190 @@ void BM_StepBareBullet(benchmark::State& state) {
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_StepBareBullet)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// ---- the real level ---------------------------------------------------------------------------
+
+// Level 8 built and started as a round would be (rooms chosen, items registered), the game's
+// components then left out: only the physics world is stepped. Characters 0, 2 and 4 swing their
+// arms under physics (as when they carry points), 1, 3 and 5 keep them posed.
+struct RealLevel {
+  Engine engine{1};
+  std::vector<BodyRec*> characters;
+  RealLevel() {
+    engine.RegisterScene(kLevelScene, [this](Scene& s) {
+      engine.SeedRound(1, 1);
+      BuildLevel(s);
+    });
+    engine.Settings().SetInt("LVL", 8);
+    engine.BootScene(kLevelScene);
+    engine.RunFrames(2);
+    PhysicsWorldImpl& impl = engine.Service<PhysicsWorld>().Internals();
+    for (auto& b : impl.bodies)
+      if (b->inWorld && b->object->Layer() == Layers::Man) characters.push_back(b.get());
+    for (std::size_t i = 0; i < characters.size(); i += 2)
+      for (PhysicsBody* arm : characters[i]->object->GetComponentsInChildren<PhysicsBody>(true))
+        if (arm->Object().Layer() == Layers::ManParts) arm->IsKinematic(false);
+    std::vector<ContactEvent> contacts;
+    engine.Service<PhysicsWorld>().PhysicsStep(kDt, contacts);  // joints and switches settle in
+  }
+  Vec3 Run(std::size_t i, long step) const { return RunVelocity(static_cast<int>(i), step) * 0.9f; }
+};
+
+void BM_LevelStepThroughOurLayer(benchmark::State& state) {
+  RealLevel level;
+  PhysicsWorld& world = level.engine.Service<PhysicsWorld>();
+  std::vector<ContactEvent> contacts;
+  long step = 0;
+  auto one = [&] {
+    for (std::size_t i = 0; i < level.characters.size(); ++i)
+      level.characters[i]->component->Velocity(level.Run(i, step));
+    contacts.clear();
+    world.PhysicsStep(kDt, contacts);
+    ++step;
+  };
+  for (int i = 0; i < kWarmUp; ++i) one();
+  std::size_t reported = 0;
+  for (auto _ : state) {
+    one();
+    reported += contacts.size();
+  }
+  state.counters["bodies"] = world.BodyCount();
+  state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_LevelStepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// What a careful user of bare Bullet filters too: pairs that could never touch (nothing dynamic
+// and no trigger among them) are not made, as our layer's filter does.
+struct BareFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) return true;
+    return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+  }
+};
+
+// The same level copied object by object, in the same insertion order, into a world of its own:
+// same shapes, masses, flags, filters and joints. What our layer does for the characters' volumes
+// and posed arms (they follow their character) is done here by hand.
+void BM_LevelStepBareBullet(benchmark::State& state) {
+  RealLevel level;
+  PhysicsWorldImpl& source = level.engine.Service<PhysicsWorld>().Internals();
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(source.world->getGravity());
+  world.setForceUpdateAllAabbs(false);
+  BareFilter filter;
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+  std::vector<std::pair<const btCollisionObject*, btCollisionObject*>> copies;
+  struct Follower {
+    btCollisionObject* object;
+    btRigidBody* root;
+    btTransform offset;
+  };
+  std::vector<Follower> followers;
+  std::vector<btRigidBody*> characters;
+  auto copyOf = [&](const btCollisionObject* o) -> btCollisionObject* {
+    for (auto& [from, to] : copies)
+      if (from == o) return to;
+    return nullptr;
+  };
+  auto characterOf = [&](const SceneObject* o) -> btRigidBody* {
+    for (; o; o = o->Parent())
+      for (BodyRec* c : level.characters)
+        if (c->object == o) return static_cast<btRigidBody*>(copyOf(c->rb.get()));
+    return nullptr;
+  };
+  btCollisionObjectArray& all = source.world->getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i) {
+    const btCollisionObject* from = all[i];
+    const btBroadphaseProxy* proxy = from->getBroadphaseHandle();
+    std::unique_ptr<btCollisionObject> to;
+    if (const btRigidBody* rb = btRigidBody::upcast(from)) {
+      const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(rb->getCollisionShape()),
+                                                    rb->getLocalInertia());
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setCollisionFlags(rb->getCollisionFlags());
+      body->setWorldTransform(rb->getWorldTransform());
+      body->setInterpolationWorldTransform(rb->getInterpolationWorldTransform());
+      world.addRigidBody(body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+      body->setFriction(rb->getFriction());
+      body->setRestitution(rb->getRestitution());
+      body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
+      body->setAngularFactor(rb->getAngularFactor());
+      body->setFlags(rb->getFlags());
+      body->setGravity(rb->getGravity());
+      body->setLinearVelocity(rb->getLinearVelocity());
+      body->setAngularVelocity(rb->getAngularVelocity());
+      body->forceActivationState(rb->getActivationState());
+      body->setDeactivationTime(rb->getDeactivationTime());
+      to = std::move(body);
+    } else {
+      to = std::make_unique<btCollisionObject>();
+      to->setCollisionShape(const_cast<btCollisionShape*>(from->getCollisionShape()));
+      to->setCollisionFlags(from->getCollisionFlags());
+      to->setFriction(from->getFriction());
+      to->setWorldTransform(from->getWorldTransform());
+      to->setInterpolationWorldTransform(from->getInterpolationWorldTransform());
+      to->forceActivationState(from->getActivationState());
+      world.addCollisionObject(to.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+    }
+    copies.emplace_back(from, to.get());
+    objects.push_back(std::move(to));
+  }
+  for (BodyRec* c : level.characters) characters.push_back(static_cast<btRigidBody*>(copyOf(c->rb.get())));
+  // Kinematic parts and trigger volumes of a character ride along with it.
+  for (auto& [from, to] : copies) {
+    const SceneObject* object = nullptr;
+    if (from->getUserIndex() == kBodyTag) {
+      const auto* rec = static_cast<const BodyRec*>(from->getUserPointer());
+      if (rec->component->IsKinematic()) object = rec->object;
+    } else if (static_cast<const ColliderRec*>(from->getUserPointer())->Trigger()) {
+      object = static_cast<const ColliderRec*>(from->getUserPointer())->object;
+    }
+    btRigidBody* root = object ? characterOf(object) : nullptr;
+    if (root && root != to) followers.push_back({to, root, root->getWorldTransform().inverse() * to->getWorldTransform()});
+  }
+  for (auto& j : source.joints) {
+    auto* p2p = dynamic_cast<btPoint2PointConstraint*>(j->constraint.get());
+    if (!p2p) continue;
+    auto* a = static_cast<btRigidBody*>(copyOf(&p2p->getRigidBodyA()));
+    auto* b = static_cast<btRigidBody*>(copyOf(&p2p->getRigidBodyB()));
+    auto c = std::make_unique<btPoint2PointConstraint>(*a, *b, p2p->getPivotInA(), p2p->getPivotInB());
+    c->setEnabled(p2p->isEnabled());
+    world.addConstraint(c.get(), true);
+    constraints.push_back(std::move(c));
+  }
+  long step = 0;
+  auto one = [&] {
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      const Vec3 v = level.Run(i, step);
+      characters[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+    }
+    for (const Follower& f : followers) {
+      const btTransform t = f.root->getWorldTransform() * f.offset;
+      f.object->setWorldTransform(t);
+      if (!btRigidBody::upcast(f.object)) f.object->setInterpolationWorldTransform(t);
+    }
+    world.stepSimulation(kDt, 0, kDt);
+    ++step;
+  };
+  for (int i = 0; i < kWarmUp; ++i) one();
+  for (auto _ : state) one();
+  state.counters["bodies"] = world.getNumCollisionObjects();
+  for (auto& c : constraints) world.removeConstraint(c.get());
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_LevelStepBareBullet)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

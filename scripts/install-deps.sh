@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst6 python3
+  python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3
 )
 
 missing=()

@@ -20,8 +20,6 @@ namespace heist {
 
 namespace {
 
-constexpr float kThreatRadius = 3.5f;   // keeps this far from anyone who would rob it
-constexpr float kPreyRadius = 9.0f;     // chases a weaker carrier only when it is this close
 constexpr float kCornerReached = 0.45f;
 constexpr int kReplanFrames = 12;
 
@@ -35,6 +33,24 @@ bool NameHas(const std::string& name, const char* word) {
 }
 
 }  // namespace
+
+AutopilotSkill AutopilotSkill::Named(const std::string& name) {
+  AutopilotSkill s;  // the expert
+  if (name == "average") {
+    s.thinkFrames = 15;
+    s.reactionFrames = 8;
+    s.wobbleDegrees = 25.0f;
+    s.threatRadius = 2.5f;
+    s.preyRadius = 5.0f;
+    s.pounceRadius = 2.5f;
+  } else if (name == "novice") {
+    s.thinkFrames = 30;
+    s.reactionFrames = 18;
+    s.wobbleDegrees = 50.0f;
+    s.watchesRivals = false;
+  }
+  return s;
+}
 
 void Autopilot::BeforeFrame() {
   InputAxes& input = engine_.Service<InputAxes>();
@@ -99,9 +115,10 @@ Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
   found = false;
 
   // A weaker carrier close by is worth more than a single item.
-  float bestPrey = kPreyRadius;
+  float bestPrey = skill_.preyRadius;
   Vec3 prey{0.0f};
   for (const Ref<Collector>& ref : gm_->players) {
+    if (!skill_.watchesRivals) break;
     Collector* other = ref.Get();
     if (!other || other == me) continue;
     const int theirs = other->PlayerScore();
@@ -112,7 +129,7 @@ Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
       found = true;
     }
   }
-  if (found && bestPrey < 4.0f) return prey;
+  if (found && bestPrey < skill_.pounceRadius) return prey;
 
   float bestItem = std::numeric_limits<float>::max();
   Vec3 item{0.0f};
@@ -164,8 +181,9 @@ void Autopilot::Steer() {
     return;
   }
   const Vec3 here = player->Position();
-  // Choosing means scanning every item; ten times a second is as often as a person thinks.
-  if (!haveGoal_ || frame_ % 6 == 0) goal_ = ChooseGoal(*player, haveGoal_);
+  // Choosing means scanning every item; ten times a second (the expert) is as often as a person
+  // thinks.
+  if (!haveGoal_ || frame_ % skill_.thinkFrames == 0) goal_ = ChooseGoal(*player, haveGoal_);
   const bool found = haveGoal_;
   const Vec3 goal = goal_;
 
@@ -189,13 +207,14 @@ void Autopilot::Steer() {
   auto* me = player->GetComponent<Collector>();
   const int mine = me ? me->PlayerScore() : 0;
   Vec3 away{0.0f};
-  if (mine > 0) {
+  if (mine > 0 && skill_.watchesRivals) {
     for (const Ref<Collector>& ref : gm->players) {
       Collector* other = ref.Get();
       if (!other || other == me || other->stunned || other->PlayerScore() < mine) continue;
       const Vec3 d = Flat(here - other->Object().Position());
       const float dist = std::hypot(d.x, d.z);
-      if (dist < kThreatRadius && dist > 1e-4f) away += d * ((kThreatRadius - dist) / (kThreatRadius * dist)) * 2.0f;
+      const float r = skill_.threatRadius;
+      if (dist < r && dist > 1e-4f) away += d * ((r - dist) / (r * dist)) * 2.0f;
     }
   }
   Vec3 wish = heading + away;
@@ -214,6 +233,23 @@ void Autopilot::Steer() {
   }
   lastPosition_ = here;
   stick_ = NormalizedOrZero(Flat(wish));
+  Fumble();
+}
+
+void Autopilot::Fumble() {
+  if (skill_.wobbleDegrees > 0.0f) {
+    if (--wobbleLeft_ <= 0) {
+      wobbleLeft_ = skill_.wobbleFrames;
+      wobbleRadians_ = glm::radians(wobble_.Range(-skill_.wobbleDegrees, skill_.wobbleDegrees));
+    }
+    const float c = std::cos(wobbleRadians_), s = std::sin(wobbleRadians_);
+    stick_ = Vec3{stick_.x * c - stick_.z * s, 0.0f, stick_.x * s + stick_.z * c};
+  }
+  if (skill_.reactionFrames > 0) {
+    decided_.push_back(stick_);
+    stick_ = decided_.front();
+    if (static_cast<int>(decided_.size()) > skill_.reactionFrames) decided_.pop_front();
+  }
 }
 
 }  // namespace heist

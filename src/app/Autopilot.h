@@ -4,11 +4,19 @@
 // found on the navigation surface), keeps away from characters that carry more, robs those that
 // carry less, runs into containers when the floor is bare, and presses claim on the end screen.
 // Call BeforeFrame once before every Engine::RunFrame.
+//
+// Its skill is what a person of that skill would do: the expert (the default) thinks ten times a
+// second and watches its rivals; an average player thinks less often, reacts a little late and
+// steers with some wobble; a novice reacts late, wobbles more and ignores the others. The wobble
+// draws from the autopilot's own stream, seeded per round, so it never moves the game's draws.
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 
 namespace heist {
 
@@ -19,9 +27,24 @@ class GameManager;
 class SceneObject;
 class TapToStart;
 
+struct AutopilotSkill {
+  int thinkFrames = 6;        // frames between two choices of where to go
+  int reactionFrames = 0;     // frames the stick lags behind what it decided
+  float wobbleDegrees = 0.0f; // steering off the path by up to this much, either way
+  int wobbleFrames = 20;      // frames one wobble lasts
+  bool watchesRivals = true;  // flees the stronger, chases the weaker
+  float threatRadius = 3.5f;  // keeps this far from anyone who would rob it
+  float preyRadius = 9.0f;    // chases a weaker carrier only when it is this close
+  float pounceRadius = 4.0f;  // closer than this, a weaker carrier beats any item
+
+  // "novice", "average" or "expert"; anything else is the expert.
+  static AutopilotSkill Named(const std::string& name);
+};
+
 class Autopilot {
  public:
-  explicit Autopilot(Engine& engine) : engine_(engine) {}
+  explicit Autopilot(Engine& engine, AutopilotSkill skill = {}, std::uint64_t seed = 0)
+      : engine_(engine), skill_(skill), wobble_(seed) {}
 
   void BeforeFrame();
 
@@ -30,9 +53,15 @@ class Autopilot {
   void TapIfPrompted();
   void ClaimIfOffered();
   void Steer();
+  void Fumble();  // what a less skilled hand does to the stick: wobble, and a late reaction
   Vec3 ChooseGoal(SceneObject& player, bool& found);
 
   Engine& engine_;
+  AutopilotSkill skill_;
+  SeededRandom wobble_;        // the autopilot's own stream: the game never sees it
+  float wobbleRadians_ = 0.0f;
+  int wobbleLeft_ = 0;
+  std::deque<Vec3> decided_;   // sticks decided, waiting out the reaction time
   // The scene's pieces, found once per load: scanning the scene every frame costs more than the
   // rest of the autopilot together.
   std::int64_t seenLoad_ = -1;

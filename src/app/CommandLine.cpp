@@ -55,6 +55,8 @@ std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   if (text == "start") return ShotMoment{ShotMoment::Start, 0};
   if (text == "end") return ShotMoment{ShotMoment::End, 0};
   if (text == "fight") return ShotMoment{ShotMoment::Fight, 0};
+  if (text == "pause") return ShotMoment{ShotMoment::Pause, 0};
+  if (text == "settings") return ShotMoment{ShotMoment::Settings, 0};
   // Decimal seconds, digits with an optional fraction: no sign, exponent, hex or "inf".
   const std::size_t dot = text.find('.');
   const std::string_view whole = std::string_view(text).substr(0, dot);
@@ -93,10 +95,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "Store this level number before the first round");
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
   app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
+  app.add_option("--skill", o.skill, "Headless autopilot's skill: novice, average or expert (default)")
+      ->check(CLI::IsMember({"novice", "average", "expert"}));
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
-  app.add_option("--at", o.at, "When to take the screenshot: start, end, fight or SECONDS into the round")
-      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end, fight or a number of seconds"); });
+  app.add_option("--at", o.at, "When to take the screenshot: start, end, fight, pause, settings or SECONDS into the round")
+      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end, fight, pause, settings or a number of seconds"); });
   app.add_flag("--cheats", o.cheats, "Let ten quick taps on the top-left corner open the cheat menu");
   std::string size;
   app.add_option("--size", size, "Windowed: the window's size, and the screenshot's, as WxH pixels (390x844)")

@@ -24,8 +24,9 @@ struct Options {
   std::optional<std::string> trace;    // round trace file (JSON lines)
   std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
   bool strict = false;                 // any caught failure ends the run with exit 1
+  std::string skill = "expert";        // headless autopilot: novice, average or expert
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
-  std::string at = "start";               // when: start, end, or a number of seconds into the round
+  std::string at = "start";               // when: start, end, fight, pause, settings, or seconds into the round
   std::optional<PixelSize> size;          // windowed: the window's first size, and the screenshot's
   bool cheats = false;                    // the hidden cheat menu answers its ten taps
 };
@@ -44,10 +45,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args wit
 template <class T>
 std::optional<T> ParseWholeNumber(std::string_view text, T min, T max);
 
-// "start", "end" or decimal seconds (digits, optionally a point and more digits); nullopt for
-// anything else.
+// "start", "end", "fight", "pause", "settings" or decimal seconds (digits, optionally a point and
+// more digits); nullopt for anything else. Fight: just after the player's first fight with a
+// loser. Pause and settings: the pause menu, or the settings panel opened from it, five seconds
+// into the round.
 struct ShotMoment {
-  enum Kind { Start, End, Seconds, Fight } kind = Start;  // Fight: just after the player's first fight with a loser
+  enum Kind { Start, End, Seconds, Fight, Pause, Settings } kind = Start;
   double seconds = 0;
 };
 std::optional<ShotMoment> ParseShotMoment(const std::string& text);

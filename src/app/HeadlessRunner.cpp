@@ -17,6 +17,7 @@
 #include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "sound/SoundListener.h"
 
@@ -111,9 +112,14 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   AnalyticsService& analytics = engine.Service<AnalyticsService>();
 
   engine.BootScene(kLevelScene);
+  bool summariesFailed = false;
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
-    Autopilot autopilot(engine);  // fresh each round: a replayed round starts from the same state
+    // Fresh each round: a replayed round starts from the same state. Its wobble has a stream of
+    // its own, derived from the round's like the game's streams.
+    constexpr std::uint64_t kAutopilotStream = 0x6175746f70696c6full;  // "autopilo"
+    Autopilot autopilot(engine, AutopilotSkill::Named(options.skill),
+                        RoundSeed(options.seed, round, RandomKind::Presentation) ^ kAutopilotStream);
     const std::int64_t load = engine.LoadsCompleted();
     const std::size_t marker = analytics.Marker();
     const double startedAt = engine.Time().RealtimeSinceStartup();
@@ -160,6 +166,10 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
     line["events"] = std::move(events);
     out << line.dump() << '\n' << std::flush;
+    if (!out && !summariesFailed) {
+      std::fprintf(stderr, "pocket-heist: cannot write the round summaries to stdout\n");
+      summariesFailed = true;  // the rounds go on (their progress is saved); the exit says it
+    }
     if (hooks.roundDone) hooks.roundDone(engine, line);
     // What a long run keeps per round is dropped once the round is summarised.
     analytics.ForgetReported();
@@ -167,11 +177,13 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
+  // A recording that could not be written fails the run as a failed trace does: said once, exit 1.
+  bool audioFailed = false;
   if (AudioService* audio = engine.FindService<AudioService>(); audio && !audio->FinishRecording()) {
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.audio ? options.audio->c_str() : "the audio file");
-    return 2;
+    audioFailed = true;
   }
-  return 0;
+  return summariesFailed || audioFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 }  // namespace heist

@@ -16,10 +16,13 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "sound/SoundListener.h"
+#include "ui/PauseMenu.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
+#include "platform/ProfileFile.h"
 #include "render/Framebuffer.h"
+#include "render/GlDriverPin.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -33,6 +36,7 @@ constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simu
 constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
 constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
+constexpr double kPauseShotSeconds = 5.0;    // into the round: the board and the pockets have filled a little
 
 // One run of the game: the engine with the level registered, each build seeded as its round.
 struct Game {
@@ -100,6 +104,15 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
       settle(kFightSettleSeconds);
       return true;
     }
+    if ((moment.kind == ShotMoment::Pause || moment.kind == ShotMoment::Settings) &&
+        engine.Time().TimeSinceStart() - *startedAt >= kPauseShotSeconds) {
+      PauseMenu* pause = engine.CurrentScene().FindObjectOfType<PauseMenu>();
+      if (!pause || !pause->RoundRunning()) return false;
+      pause->Pause();
+      if (moment.kind == ShotMoment::Settings) pause->OpenSettings();
+      engine.RunFrames(2);
+      return pause->MenuOpen() || pause->SettingsOpen();
+    }
     if (moment.kind == ShotMoment::End && ended) {
       // Before the autopilot would press claim: the end screen as a person first sees it.
       settle(kEndSettleSeconds);
@@ -118,6 +131,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     std::fprintf(stderr, "pocket-heist: %s; --headless plays without one\n", window.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   Game game(options);
   if (auto error = Prepare(game, options, true)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
@@ -186,17 +200,23 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
         !hooks.afterFrame({engine, frame, s.pixels, window.DesktopPosition(), !s.focused, renderer.Stats().drawCalls}))
       break;
   }
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 int TakeScreenshot(const Options& options, int width, int height, const ShotInspector& inspect) {
   const std::optional<ShotMoment> moment = ParseShotMoment(options.at);
   if (!moment) {
-    std::fprintf(stderr, "pocket-heist: --at takes start, end or a number of seconds, not '%s'\n", options.at.c_str());
+    std::fprintf(stderr, "pocket-heist: --at takes start, end, fight, pause, settings or a number of seconds, not '%s'\n",
+                 options.at.c_str());
     return 2;
   }
   if (!options.screenshot || width < 1 || height < 1) {
     std::fprintf(stderr, "pocket-heist: --screenshot needs a file\n");
+    return 2;
+  }
+  if (!RegularOrAbsent(*options.screenshot)) {
+    std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                 options.screenshot->c_str());
     return 2;
   }
   Game game(options);
@@ -217,6 +237,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     std::fprintf(stderr, "pocket-heist: no offscreen GL context: %s\n", context.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   Framebuffer target(width, height);
   Renderer renderer;
   renderer.feedback = &feedback;
@@ -231,11 +252,16 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   };
   const Picture picture = draw();
   if (!WritePng(picture, *options.screenshot)) {
+    if (!RegularOrAbsent(*options.screenshot)) {
+      std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                   options.screenshot->c_str());
+      return 2;
+    }
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.screenshot->c_str());
     return 1;
   }
   if (inspect) inspect({engine, picture, draw});
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 #else

@@ -78,6 +78,7 @@ constexpr Color kGreen{0.3f, 0.8f, 0.35f, 1.0f};
 constexpr Color kGrey{0.55f, 0.58f, 0.66f, 1.0f};
 constexpr Color kRowBase{0.85f, 0.85f, 0.9f, 1.0f};
 constexpr Color kRed{0.85f, 0.3f, 0.3f, 1.0f};
+constexpr Color kBlue{0.25f, 0.5f, 0.9f, 1.0f};
 
 // Anchor presets: where in the parent's rect a widget hangs.
 struct Anchor {
@@ -543,12 +544,11 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
                                "RESTART ROUND", kRed);
   restart.AddListener([pauseRef] { pauseRef->RestartRound(); });
   pause._menu = menu;
-  pause._restartButton = restart.Object();
 
   SceneObject& settings = Screen(s, "SettingsPanel", pauseObj);
   Image& settingsDim = Box(s, "Backdrop", settings, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
   settingsDim.raycastTarget = true;
-  SceneObject& settingsPanel = Place(s, "Panel", settings, kCenter, {4.4f, 4.6f}, {0.0f, 0.0f});
+  SceneObject& settingsPanel = Place(s, "Panel", settings, kCenter, {4.4f, 4.9f}, {0.0f, 0.0f});
   Box(s, "Back", settingsPanel, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Text(s, "Title", settingsPanel, kTop, {0.0f, -0.45f}, "SETTINGS", kTitle, kGold);
   struct Row {
@@ -562,7 +562,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   // Each row is one wide switch: its name on the left, ON or OFF on the right, green when on.
   float y = -1.15f;
   for (const Row& r : rows) {
-    Image& face = Box(s, r.name, settingsPanel, kTop, {3.8f, 0.7f}, {0.0f, y}, kGreen, "rounded");
+    Image& face = Box(s, r.name, settingsPanel, kTop, {3.8f, 0.65f}, {0.0f, y}, kGreen, "rounded");
     face.raycastTarget = true;
     Text(s, "Caption", face.Object(), kLeft, {0.2f, 0.0f}, r.caption, kBody, kWhite, TextAlign::Left, 2.6f);
     SettingToggle& toggle = face.Object().AddComponent<SettingToggle>();
@@ -571,9 +571,9 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
     toggle._state = Text(s, "State", face.Object(), kRight, {-0.2f, 0.0f}, "ON", kBody, kWhite, TextAlign::Right, 0.8f);
     Ref<SettingToggle> toggleRef = toggle;
     face.Object().AddComponent<Button>().AddListener([toggleRef] { toggleRef->Flip(); });
-    y -= 0.85f;
+    y -= 0.8f;
   }
-  MakeButton(s, "CloseSettingsButton", settingsPanel, kBottom, {3.2f, 0.7f}, {0.0f, 0.35f}, "DONE", kGreen)
+  MakeButton(s, "CloseSettingsButton", settingsPanel, kBottom, {3.2f, 0.7f}, {0.0f, 0.35f}, "DONE", kBlue)
       .AddListener([pauseRef] { pauseRef->CloseSettings(); });
   pause._settingsPanel = settings;
 

@@ -83,6 +83,8 @@ constexpr Matrix BuildMatrix() {
 
 constexpr Matrix kMatrix = BuildMatrix();
 
+constexpr int kSolverIterations = 5;
+
 int GroupOf(int layer) { return static_cast<int>(Bit(layer)); }
 int MaskOf(int layer) { return static_cast<int>(kMatrix.rows[static_cast<std::size_t>(layer)]); }
 
@@ -171,6 +173,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<PairFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
+  // Half of Bullet's default of 10: the solver was half the step, and nothing here stacks high
+  // or hangs long chains (an arm is two links); rests and arms look the same at 5.
+  world->getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -329,7 +334,11 @@ void ConfigureMotion(BodyRec& rec) {
     rb.setMassProps(0.0f, btVector3(0, 0, 0));
     rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                          ~btCollisionObject::CF_STATIC_OBJECT);
-    rb.forceActivationState(DISABLE_DEACTIVATION);
+    // Held items never move until released: once still they may sleep, so Bullet stops refreshing
+    // their bounds and motion every step. PushTransforms wakes one that its object moved. Volumes
+    // never sleep, so they still see a sleeper every step.
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0.0f);
   } else {
     btVector3 inertia(0, 0, 0);
     btCollisionShape* shape = rb.getCollisionShape();
@@ -585,10 +594,8 @@ void PhysicsWorldImpl::PushTransforms() {
     rec.version = v;
     const btTransform t = WorldRT(*rec.object);
     rec.rb->setWorldTransform(t);  // kinematic: Bullet derives the velocity from the move
-    if (!rec.component->IsKinematic()) {
-      rec.rb->setInterpolationWorldTransform(t);
-      rec.rb->activate(true);
-    }
+    rec.rb->activate(true);
+    if (!rec.component->IsKinematic()) rec.rb->setInterpolationWorldTransform(t);
   }
   for (auto& cp : colliders) {
     ColliderRec& rec = *cp;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
+#include "platform/Trace.h"
 #include "world/LevelPart.h"
 
 namespace heist {
@@ -15,6 +16,8 @@ void LevelManager::PruneLevelParts() {
   if (!endCollectables && levelParts.empty()) {
     // Set first: a missing round manager must not make the cut repeat every frame.
     endCollectables = true;
+    // The round ended by running dry, not by its clock: the balance report counts these.
+    if (Trace::On()) Trace::Emit("level_empty", {});
     GM_->Timer(0.0f);
   }
 }

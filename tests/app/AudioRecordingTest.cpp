@@ -2,6 +2,7 @@
 // recording lasts the run, places the player's first arrival at its moment, is silent when the
 // player has turned everything off, and changes nothing the run prints.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -40,7 +41,9 @@ struct Settings {
 };
 
 std::string TempWav(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("heist-run-" + name + ".wav")).string();
+  // The process's own name: other checkouts run these tests at the same time.
+  return (std::filesystem::temp_directory_path() / ("heist-run-" + name + "-" + std::to_string(::getpid()) + ".wav"))
+      .string();
 }
 
 Played Play(std::uint64_t seed, const std::optional<std::string>& wav, Settings settings = {}) {

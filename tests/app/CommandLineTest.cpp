@@ -7,7 +7,7 @@ namespace {
 
 TEST(CommandLine, HeadlessFlagsAreRead) {
   ParseResult r = ParseCommandLine({"--headless", "--rounds", "3", "--seed", "42", "--profile", "/tmp/p",
-                                    "--level", "8", "--trace", "t.jsonl", "--strict"});
+                                    "--level", "8", "--trace", "t.jsonl", "--strict", "--skill", "novice"});
   ASSERT_EQ(r.exitCode, -1) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.rounds, 3);
@@ -16,6 +16,7 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
   EXPECT_EQ(r.options.level.value_or(0), 8);
   EXPECT_EQ(r.options.trace.value_or(""), "t.jsonl");
   EXPECT_TRUE(r.options.strict);
+  EXPECT_EQ(r.options.skill, "novice");
 }
 
 TEST(CommandLine, AHeadlessRunCanBeRecorded) {
@@ -32,6 +33,7 @@ TEST(CommandLine, DefaultsWithoutFlags) {
   EXPECT_EQ(r.options.rounds, 1);
   EXPECT_FALSE(r.options.level.has_value());
   EXPECT_FALSE(r.options.profile.has_value());
+  EXPECT_EQ(r.options.skill, "expert");
 }
 
 TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
@@ -42,6 +44,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
       {"--size", "390x"}, {"--size", "0x844"},
       {"--size", "+390x844"}, {"--size", "0x186x844"}, {"--size", "390 x844"}, {"--size", "9000x10"},
       {"--size", "390X844"}, {"--headless", "--size", "390x844"},
+      {"--skill", "pro"}, {"--skill"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -117,7 +120,7 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at", "--audio", "--size", "--cheats"})
+                           "--screenshot", "--at", "--audio", "--size", "--cheats", "--skill"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -151,6 +154,9 @@ TEST(CommandLine, ShotMoments) {
   EXPECT_EQ(ParseShotMoment("end")->kind, ShotMoment::End);
   EXPECT_EQ(ParseShotMoment("fight")->kind, ShotMoment::Fight);
   EXPECT_FALSE(ParseShotMoment("Fight"));
+  EXPECT_EQ(ParseShotMoment("pause")->kind, ShotMoment::Pause);
+  EXPECT_EQ(ParseShotMoment("settings")->kind, ShotMoment::Settings);
+  EXPECT_FALSE(ParseShotMoment("Pause"));
   auto s = ParseShotMoment("12.5");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->kind, ShotMoment::Seconds);

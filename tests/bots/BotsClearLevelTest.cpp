@@ -146,6 +146,9 @@ TEST_F(BotsClearLevel, BotsAloneTakeEveryItemAndTheEmptyLevelEndsTheRound) {
   EXPECT_LT(frames, 60 * 50);
   EXPECT_LE(gm->Timer(), 0.0f);
   EXPECT_EQ(TraceEvents("round_end").size(), 1u);
+  const auto empty = TraceEvents("level_empty");
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_LE(empty[0]["step"].get<long>(), TraceEvents("round_end")[0]["step"].get<long>());
   EXPECT_EQ(engine->Settings().GetInt("LVL"), 3);
 
   // They walked: never faster than their agents' top speed (no teleports), and the animation

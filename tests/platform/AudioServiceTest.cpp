@@ -4,6 +4,7 @@
 #include "platform/AudioService.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -179,7 +180,8 @@ class Recording : public EngineFixture {
   Recording() {
     Build([](Scene& s) { s.CreateObject("Empty"); });
     path = (std::filesystem::temp_directory_path() /
-            ("heist-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav"))
+            ("heist-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()) + ".wav"))
                .string();
     audio = &engine->Service<AudioService>();
     audio->RecordTo(path);

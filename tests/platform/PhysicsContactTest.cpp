@@ -79,6 +79,47 @@ TEST_F(PhysicsContacts, ATriggerPushesNothingAndKeepsStayForAStillBodyAsleepIncl
   EXPECT_TRUE(volumeLog->Of(Kind::CollisionBegin).empty());
 }
 
+// A held item (kinematic) that nothing moves falls asleep, so Bullet stops refreshing it; what
+// rests on it stays put, still and moving volumes see it every step, and a move wakes it.
+TEST_F(PhysicsContacts, AnUnmovedKinematicBodySleepsYetVolumesSeeItEveryStepAndAMoveWakesIt) {
+  SceneObject* held = nullptr;
+  SceneObject* onTop = nullptr;
+  SceneObject* walker = nullptr;
+  ContactLog* volumeLog = nullptr;
+  ContactLog* pickupLog = nullptr;
+  Build([&](Scene& s) {
+    Floor(s);
+    volumeLog = &TriggerBox(s, "Volume", {0, 1, 0}, {2, 2, 2}, Layers::Default).AddComponent<ContactLog>();
+    held = &DynamicBox(s, "Held", {0, 1, 0}, Vec3(1.0f));
+    held->GetComponent<PhysicsBody>()->IsKinematic(true);
+    onTop = &DynamicBox(s, "OnTop", {0, 1.8f, 0});
+    walker = &Character(s, "Walker", {2.5f, 1, 0});
+    pickupLog = &TriggerBox(s, "Pickup", {1.0f, 1, 0}, {3, 1, 1}, Layers::Default, walker).AddComponent<ContactLog>();
+  });
+  RunSteps(200);
+  PhysicsBody& body = *held->GetComponent<PhysicsBody>();
+  ASSERT_TRUE(body.IsSleeping());
+  EXPECT_NEAR(onTop->Position().y, 1.75f, 0.05f);  // rests on the sleeper, not through it
+  for (const ContactLog* log : {volumeLog, pickupLog}) {
+    const auto stays = StepsOf(*log, Kind::TriggerStay, "Held");
+    EXPECT_TRUE(EveryStep(stays)) << ::testing::PrintToString(log->Lines());
+    EXPECT_EQ(stays.back(), Step());
+  }
+  // The walker keeps moving along, its volume over the sleeper: still seen every step.
+  walker->GetComponent<PhysicsBody>()->Velocity({-0.5f, 0, 0});
+  pickupLog->Clear();
+  RunSteps(50);
+  const auto stays = StepsOf(*pickupLog, Kind::TriggerStay, "Held");
+  EXPECT_EQ(stays.size(), 50u);
+  EXPECT_TRUE(EveryStep(stays));
+
+  volumeLog->Clear();
+  held->SetPosition({6, 1, 6});
+  RunSteps(2);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_EQ(volumeLog->Of(Kind::TriggerExit, "Held").size(), 1u);
+}
+
 TEST_F(PhysicsContacts, DeactivatedBodiesReportNothingUntilReactivatedWhereTheirObjectIs) {
   SceneObject* box = nullptr;
   ContactLog* volumeLog = nullptr;

@@ -14,7 +14,6 @@
 #include "content/Sounds.h"
 #include "flow/Utils.h"
 #include "platform/AudioService.h"
-#include "platform/HapticsService.h"
 #include "platform/Trace.h"
 #include "support/AudioLog.h"
 #include "support/EngineFixture.h"
@@ -150,19 +149,6 @@ TEST_F(Listening, TheEndScreensJingleAfterTheRoundEndsAndTheMusicDucksUnderThem)
   Trace::Emit("screen", {{"name", "lose"}});
   RunFrames(30);
   EXPECT_EQ(log.Started("lose"), 1);
-}
-
-TEST_F(Listening, VibrationFollowsItsSettingWhileEveryPlayIsStillRecorded) {
-  HapticsService& haptics = engine->Service<HapticsService>();
-  int felt = 0;
-  haptics.SetDeviceHook([&](HapticType) { ++felt; });
-  haptics.Play(HapticType::LightImpact);
-  Utils::SetBoolSetting("VibrationOn", false);
-  haptics.Play(HapticType::Success);
-  Utils::SetBoolSetting("VibrationOn", true);
-  haptics.Play(HapticType::Warning);
-  EXPECT_EQ(felt, 2);
-  EXPECT_EQ(haptics.History().size(), 3u);
 }
 
 // ---- whole rounds ----

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The balance report: N seeded single rounds at each level and autopilot skill, spread over the
+# cores, each round traced; then build/balance/ holds report.html (plots) and balance.json (the
+# numbers). Every figure comes from the rounds' trace events and summaries.
+#   scripts/balance.sh [--bin BINARY] [--rounds N] [--levels "1 2 4 8 12 20"]
+#                      [--skills "novice average expert"] [--jobs J] [--out DIR]
+#   defaults: build/release/pocket-heist, 100 rounds (seeds 1..N), those levels and skills, every
+#   core (nproc), build/balance
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/release/pocket-heist rounds=100 levels="1 2 4 8 12 20" skills="novice average expert"
+jobs="$(nproc)" out=build/balance
+while (($#)); do
+  case "$1" in
+    --bin) bin="$2"; shift 2 ;;
+    --rounds) rounds="$2"; shift 2 ;;
+    --levels) levels="$2"; shift 2 ;;
+    --skills) skills="$2"; shift 2 ;;
+    --jobs) jobs="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    *) echo "balance: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+for n in "$rounds" "$jobs"; do
+  [[ "$n" =~ ^[1-9][0-9]*$ ]] || { echo "balance: --rounds and --jobs take a positive whole number" >&2; exit 2; }
+done
+bin="$(realpath "$bin")"
+[ -x "$bin" ] || { echo "balance: no game binary at $bin" >&2; exit 2; }
+python=/usr/bin/python3  # Debian's, which sees python3-matplotlib
+report="$(realpath scripts/balance_report.py)"
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/rounds"
+
+# Jobs of up to 10 rounds of one level and skill: each round traced, the traces boiled down to one
+# line per round by the report's extractor, then dropped (a trace is a few hundred kilobytes).
+chunk=10
+total=0
+for skill in $skills; do
+  for level in $levels; do
+    for ((first = 1; first <= rounds; first += chunk)); do
+      last=$((first + chunk - 1 > rounds ? rounds : first + chunk - 1))
+      echo "$skill $level $first $last"
+      total=$((total + last - first + 1))
+    done
+  done
+done >"$work/jobs"
+
+start=$SECONDS
+xargs -P "$jobs" -L1 bash -c '
+  skill=$0 level=$1 first=$2 last=$3
+  dir="'"$work"'/t-$skill-$level-$first"
+  mkdir -p "$dir"
+  for ((seed = first; seed <= last; seed++)); do
+    if ! "'"$bin"'" --headless --seed "$seed" --level "$level" --skill "$skill" --trace "$dir/$seed.trace" \
+        >"$dir/$seed.summary" 2>/dev/null; then
+      echo "balance: seed $seed at level $level ($skill) failed" >&2; exit 255
+    fi
+    printf . >>"'"$work"'/progress"
+  done
+  '"$python"' "'"$report"'" extract --skill "$skill" "$dir" >"'"$work"'/rounds/$skill-$level-$first.jsonl"
+  rm -rf "$dir"' <"$work/jobs" &
+runner=$!
+
+bar() {
+  local done width=40
+  done=$( [ -f "$work/progress" ] && wc -c <"$work/progress" || echo 0)
+  local filled=$((done * width / total))
+  printf '\rbalance: [%s%s] %d/%d rounds, %d s' "$(printf '%*s' "$filled" '' | tr ' ' '#')" \
+    "$(printf '%*s' $((width - filled)) '' | tr ' ' '.')" "$done" "$total" $((SECONDS - start)) >&2
+}
+while kill -0 "$runner" 2>/dev/null; do
+  bar
+  sleep 1
+done
+status=0
+wait "$runner" || status=$?
+bar
+echo >&2
+if ((status != 0)); then
+  echo "balance: some rounds failed" >&2
+  exit 1
+fi
+
+cat "$work"/rounds/*.jsonl >"$out/rounds.jsonl"
+"$python" "$report" build --out "$out" "$out/rounds.jsonl" \
+  --command "scripts/balance.sh --rounds $rounds --levels \"$levels\" --skills \"$skills\" --jobs $jobs" \
+  --wall-seconds $((SECONDS - start))
+echo "balance: $total rounds in $((SECONDS - start)) s: $out/report.html, $out/balance.json" >&2
