@@ -125,9 +125,10 @@ void BM_DrawLevelMidFight(benchmark::State& state) {
     return;
   }
   engine.RunFrames(6);
-  DrawScene(state, engine, true, true, &feedback);
+  DrawScene(state, engine, true, true, state.range(0) ? &feedback : nullptr);
 }
-BENCHMARK(BM_DrawLevelMidFight)->Unit(benchmark::kMillisecond);
+// Argument: 1 the feedback drawn, 0 the same moment without it (its cost is the difference).
+BENCHMARK(BM_DrawLevelMidFight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A synthetic scene that grows: the cost of many instances of few meshes.
 void BM_DrawGoodsGrid(benchmark::State& state) {

@@ -53,10 +53,9 @@ float Feedback::Fading(double age, double seconds) {
   return static_cast<float>(1.0 - age / seconds);
 }
 
-SceneObject* Feedback::Character(std::string_view name) const {
-  if (!engine_.HasScene()) return nullptr;
+SceneObject* Feedback::CharacterNamed(Scene& scene, std::string_view name) {
   for (const char* tag : {"Player", "Enemy"})
-    for (SceneObject* o : engine_.CurrentScene().FindAllWithTag(tag))
+    for (SceneObject* o : scene.FindAllWithTag(tag))
       if (o->Name() == name) return o;
   return nullptr;
 }
@@ -117,7 +116,8 @@ void Feedback::OnFight(const nlohmann::ordered_json& line) {
 }
 
 void Feedback::OnDrop(const nlohmann::ordered_json& line) {
-  const SceneObject* who = Character(Text(line, "who"));
+  if (!engine_.HasScene()) return;
+  const SceneObject* who = CharacterNamed(engine_.CurrentScene(), Text(line, "who"));
   if (!who) return;
   const long long bags = Number(line, "bags"), singles = Number(line, "singles");
   const int pieces = static_cast<int>(std::min<long long>(bags + singles, kMostLoot));
@@ -245,12 +245,7 @@ Vec3 Feedback::Shake() const {
 std::vector<Particle> Feedback::Particles(Scene& scene) const {
   std::vector<Particle> out;
   const double now = Now();
-  auto find = [&scene](const std::string& name) -> const SceneObject* {
-    for (const char* tag : {"Player", "Enemy"})
-      for (SceneObject* o : scene.FindAllWithTag(tag))
-        if (o->Name() == name) return o;
-    return nullptr;
-  };
+  auto find = [&scene](const std::string& name) -> const SceneObject* { return CharacterNamed(scene, name); };
   for (const Thrown& t : thrown_) {
     const float age = static_cast<float>(now - t.born);
     Vec3 at = t.from + t.velocity * age - Vec3{0.0f, 0.5f * kGravity * age * age, 0.0f};

@@ -98,10 +98,7 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
   for (int pass = 0; pass < 2; ++pass)
     for (const Popup& p : feedback.Popups()) {
       if (p.loss != (pass == 0)) continue;
-      const SceneObject* who = nullptr;
-      for (const char* tag : {"Player", "Enemy"})
-        for (SceneObject* o : scene.FindAllWithTag(tag))
-          if (o->Name() == p.who) who = o;
+      const SceneObject* who = Feedback::CharacterNamed(scene, p.who);
       if (!who) continue;
       const float u = static_cast<float>(std::clamp((now - p.born) / Feedback::kPopupSeconds, 0.0, 1.0));
       // Losses sit low and big over the loser, gains rise above; a second number stacks higher.
