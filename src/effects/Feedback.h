@@ -83,7 +83,7 @@ class Feedback {
   const std::vector<Popup>& Popups() const { return popups_; }
   // Every particle of this moment, in world space.
   std::vector<Particle> Particles(Scene& scene) const;
-  // Who gets a marker when off screen, leader first.
+  // Who gets a marker when off screen, leader first; nobody once the round has ended.
   std::vector<MarkerTarget> MarkerTargets(Scene& scene) const;
 
   // The banner of the level's last items, while it shows, and how far through it is (0..1).
@@ -129,6 +129,7 @@ class Feedback {
   Vec2 shakeDir_{1.0f, 0.0f};
   std::string crowned_;
   int itemsLeft_ = -1;  // at the last look; -1 before the round runs
+  bool roundOver_ = false;  // from the round's end to the next round's start: no markers
   std::string banner_;
   double bannerBorn_ = -1e9;
   float timerPulse_ = 0.0f;
