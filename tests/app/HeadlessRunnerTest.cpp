@@ -278,6 +278,36 @@ TEST(HeadlessRunner, TheAutopilotsFirstDragEndsTheFirstRoundHintAsAPersonsWould)
   EXPECT_EQ(done, (std::vector<int>{1, 1}));
 }
 
+// The autopilot feeds neither keys nor focus: no frame of a headless run is a paused one.
+struct CountPausedFrames final : EngineService {
+  Engine* engine = nullptr;
+  int paused = 0, frames = 0;
+  void EndFrame() override {
+    ++frames;
+    if (engine && engine->Time().Paused()) ++paused;
+  }
+};
+
+TEST(HeadlessRunner, TheAutopilotNeverPauses) {
+  Options o = Seeded(3, 1, 2);
+  o.headless = true;
+  std::ostringstream out;
+  HeadlessHooks hooks;
+  int pauses = 0, paused = 0, frames = 0;
+  hooks.setUp = [&](Engine& e) {
+    e.Service<CountPausedFrames>().engine = &e;
+    e.TraceOut().Observe([&](std::string_view event, const nlohmann::ordered_json&) { pauses += event == "pause"; });
+  };
+  hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
+    paused = e.Service<CountPausedFrames>().paused;
+    frames = e.Service<CountPausedFrames>().frames;
+  };
+  ASSERT_EQ(RunHeadless(o, out, hooks), 0);
+  EXPECT_GT(frames, 1000);
+  EXPECT_EQ(paused, 0);
+  EXPECT_EQ(pauses, 0);
+}
+
 // A stored level at the top of the range ends its rounds like any other and stays there.
 TEST(HeadlessRunner, TheTopLevelPlaysItsRoundsToTheirEnd) {
   constexpr int kTop = 2147483647;

@@ -195,8 +195,9 @@ TEST_F(Coins, TheClaimStoresTheCoinsInTheAirAndEachArrivalTakesItselfOff) {
   EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), 40);
   for (int frame = 0; frame < 120; ++frame) {
     RunFrames(1);
-    // At the end of every frame, what has landed and what is still owed make the claim.
-    ASSERT_EQ(money.RealAmount() + Settings().GetInt("CoinsOwedAmount"), 40) << "frame " << frame;
+    // At the end of every frame, what has landed and what is still owed make the claim. (The
+    // wallet's own store key: the level reloads once the last coin is in, and `money` goes with it.)
+    ASSERT_EQ(Settings().GetInt("money", 0) + Settings().GetInt("CoinsOwedAmount"), 40) << "frame " << frame;
     ASSERT_EQ(Settings().GetInt("CoinsOwedCount"), static_cast<int>(Carried().size())) << "frame " << frame;
   }
   EXPECT_TRUE(Carried().empty());
