@@ -156,6 +156,14 @@ bool RegularOrAbsent(const std::filesystem::path& file) {
   return S_ISREG(st.st_mode);
 }
 
+bool FifoWithoutReader(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) ::close(fd);
+  return fd < 0 && errno == ENXIO;
+}
+
 bool WriteFully(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {

@@ -62,6 +62,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& target);
 // Nothing at the path, or a regular file (not through a symlink): what a new file may replace.
 bool RegularOrAbsent(const std::filesystem::path& file);
 
+// A FIFO at the path that nobody reads: opening it to write would wait for ever.
+bool FifoWithoutReader(const std::filesystem::path& file);
+
 // Writes all of `text`, through short writes and interruptions. False with errno set otherwise.
 bool WriteFully(int fd, std::string_view text);
 

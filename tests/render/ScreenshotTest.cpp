@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "app/WindowedGame.h"
+#include "characters/Collector.h"
+#include "flow/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/MeshRenderer.h"
@@ -77,9 +79,10 @@ class ScreenshotTest : public ::testing::Test {
     fs::remove(file_);
   }
   void TearDown() override { fs::remove(file_); }
-  int Take(const char* at, const ShotInspector& inspect, int w = kW, int h = kH) {
+  int Take(const char* at, const ShotInspector& inspect, int w = kW, int h = kH, int level = 0) {
     Options o;
     o.seed = 11;
+    if (level > 0) o.level = level;
     o.screenshot = file_.string();
     o.at = at;
     return TakeScreenshot(o, w, h, [&](const ShotView& v) {
@@ -138,6 +141,23 @@ TEST_F(ScreenshotTest, TheEndScreenShowsThePlayedLevel) {
               ExpectLabelDrawn(v, *level);
               EXPECT_GT(testing::DistinctColours(v.picture), 50);
             }),
+            0);
+  EXPECT_TRUE(inspected);
+}
+
+// "fight": the moment just after the player's first fight with a loser, whose stun still holds.
+TEST_F(ScreenshotTest, TheFightMomentIsJustAfterAFightOfThePlayers) {
+  bool inspected = false;
+  ASSERT_EQ(Take("fight", [&](const ShotView& v) {
+              inspected = true;
+              Scene& scene = v.engine.CurrentScene();
+              int stunned = 0;
+              for (Collector* c : scene.FindObjectsOfType<Collector>()) stunned += c->stunned ? 1 : 0;
+              EXPECT_GE(stunned, 1);
+              const GameManager* gm = scene.FindObjectOfType<GameManager>();
+              ASSERT_NE(gm, nullptr);
+              EXPECT_TRUE(gm->roundStarted);
+            }, kW, kH, 4),
             0);
   EXPECT_TRUE(inspected);
 }
