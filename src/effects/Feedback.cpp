@@ -65,6 +65,8 @@ void Feedback::Hear(std::string_view event, const nlohmann::ordered_json& line) 
   else if (event == "fight") OnFight(line);
   else if (event == "drop") OnDrop(line);
   else if (event == "rank") OnRank(line);
+  else if (event == "round_start") roundOver_ = false;
+  else if (event == "round_end") roundOver_ = true;  // the end screens keep the edges to themselves
   else if (event == "stun") {
     const double seconds = line.contains("seconds") && line["seconds"].is_number() ? line["seconds"].get<double>() : 2.0;
     // A second stun on a stunned character lengthens the one it shows.
@@ -295,7 +297,7 @@ std::vector<Particle> Feedback::Particles(Scene& scene) const {
 std::vector<MarkerTarget> Feedback::MarkerTargets(Scene& scene) const {
   std::vector<MarkerTarget> out;
   const SceneObject* player = scene.FindWithTag("Player");
-  if (!player) return out;
+  if (!player || roundOver_) return out;
   // Only while the round runs: the start prompt and the end screens are not about rivals.
   if (const GameManager* gm = scene.FindObjectOfType<GameManager>(); gm && (!gm->roundStarted || gm->Timer() <= 0.0f))
     return out;

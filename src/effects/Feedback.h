@@ -131,6 +131,7 @@ class Feedback {
   Vec2 shakeDir_{1.0f, 0.0f};
   std::string crowned_;
   int itemsLeft_ = -1;  // at the last look; -1 before the round runs
+  bool roundOver_ = false;  // from the round's end to the next round's start: no markers
   std::string banner_;
   double bannerBorn_ = -1e9;
   float timerPulse_ = 0.0f;

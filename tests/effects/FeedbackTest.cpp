@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "effects/Feedback.h"
+#include "platform/Trace.h"
 #include "support/RoundFixture.h"
 #include "world/LevelPart.h"
 
@@ -178,6 +179,11 @@ TEST_F(FeedbackTest, TheCrownChangingHandsIsSeenAndMarked) {
   EXPECT_EQ(targets[0].who->Name(), "Red");
   Wait(Feedback::kCrownSeconds);
   EXPECT_EQ(feedback->CrownPunch("Red"), 1.0f);
+  // The round's end: the end screen and its board have the screen, markers go.
+  Trace::Emit("round_end", {{"timer", 0.0f}});
+  EXPECT_TRUE(feedback->MarkerTargets(CurrentScene()).empty());
+  Trace::Emit("round_start", {{"level", 3}});
+  EXPECT_EQ(feedback->MarkerTargets(CurrentScene()).size(), 1u) << "the next round marks again";
 }
 
 // The round's end: the timer beats only in its last five seconds; the banner comes once the
