@@ -193,14 +193,15 @@ TEST_F(Coins, TheClaimStoresTheCoinsInTheAirAndEachArrivalTakesItselfOff) {
   ui().coinsSpawner->SpawnCoinsFromWinScreen();
   EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 35);
   EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), 40);
-  for (int frame = 0; frame < 120; ++frame) {
+  // Until the last coin lands (the loading overlay, then a reload, follow it).
+  for (int frame = 0; frame < 120 && !Carried().empty(); ++frame) {
     RunFrames(1);
-    // At the end of every frame, what has landed and what is still owed make the claim. (The
-    // wallet's own store key: the level reloads once the last coin is in, and `money` goes with it.)
-    ASSERT_EQ(Settings().GetInt("money", 0) + Settings().GetInt("CoinsOwedAmount"), 40) << "frame " << frame;
+    // At the end of every frame, what has landed and what is still owed make the claim.
+    ASSERT_EQ(Settings().GetInt("money") + Settings().GetInt("CoinsOwedAmount"), 40) << "frame " << frame;
     ASSERT_EQ(Settings().GetInt("CoinsOwedCount"), static_cast<int>(Carried().size())) << "frame " << frame;
   }
   EXPECT_TRUE(Carried().empty());
+  EXPECT_EQ(Settings().GetInt("money"), 40);
   EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 0);
   EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), 0);
   EXPECT_EQ(FailureCount(), 0);
