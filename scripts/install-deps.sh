@@ -7,6 +7,7 @@ PACKAGES=(
   libbullet-dev librecast-dev
   libglfw3-dev libgl-dev libopengl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev fonts-dejavu-core libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev
+  libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst6 python3
   python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3

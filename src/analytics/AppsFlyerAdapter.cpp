@@ -16,7 +16,7 @@ void AppsFlyerAdapter::TakeSnapshot(int levelOffset) {
   S()._lastLevel = LevelInfoContainer::LevelNumber();
   S()._lastPlayedLevelsCount = LevelInfoContainer::PlayedLevelsCount();
   S()._lastLevelLoop = LevelInfoContainer::LevelLoop();
-  S()._currentRealLevel = CheckedAdd(LevelInfoContainer::CurrentLevel(), levelOffset);
+  S()._currentRealLevel = SaturatingAdd(LevelInfoContainer::CurrentLevel(), levelOffset);
 }
 
 void AppsFlyerAdapter::Initialize() { TakeSnapshot(0); }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace heist {
 
@@ -53,6 +54,9 @@ template std::optional<std::uint64_t> ParseWholeNumber<std::uint64_t>(std::strin
 std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   if (text == "start") return ShotMoment{ShotMoment::Start, 0};
   if (text == "end") return ShotMoment{ShotMoment::End, 0};
+  if (text == "fight") return ShotMoment{ShotMoment::Fight, 0};
+  if (text == "pause") return ShotMoment{ShotMoment::Pause, 0};
+  if (text == "settings") return ShotMoment{ShotMoment::Settings, 0};
   // Decimal seconds, digits with an optional fraction: no sign, exponent, hex or "inf".
   const std::size_t dot = text.find('.');
   const std::string_view whole = std::string_view(text).substr(0, dot);
@@ -62,6 +66,16 @@ std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), s, std::chars_format::fixed);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(s)) return std::nullopt;
   return ShotMoment{ShotMoment::Seconds, s};
+}
+
+std::optional<PixelSize> ParsePixelSize(const std::string& text) {
+  auto side = [](std::string_view digits) { return ParseWholeNumber<int>(digits, 1, kMaxPixelSide); };
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const std::string_view all(text);
+  const std::optional<int> w = side(all.substr(0, x)), h = side(all.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return PixelSize{*w, *h};
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -80,12 +94,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   AddWholeNumber(app, "--level", level, 1, std::numeric_limits<int>::max(),
                  "Store this level number before the first round");
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
+  app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
   app.add_option("--skill", o.skill, "Headless autopilot's skill: novice, average or expert (default)")
       ->check(CLI::IsMember({"novice", "average", "expert"}));
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
-  app.add_option("--at", o.at, "When to take the screenshot: start, end or SECONDS into the round")
-      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end or a number of seconds"); });
+  app.add_option("--at", o.at, "When to take the screenshot: start, end, fight, pause, settings or SECONDS into the round")
+      ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end, fight, pause, settings or a number of seconds"); });
+  app.add_flag("--cheats", o.cheats, "Let ten quick taps on the top-left corner open the cheat menu");
+  std::string size;
+  app.add_option("--size", size, "Windowed: the window's size, and the screenshot's, as WxH pixels (390x844)")
+      ->check([](const std::string& v) {
+        return ParsePixelSize(v) ? std::string()
+                                 : "expects WIDTHxHEIGHT in decimal pixels, each 1 to " + std::to_string(kMaxPixelSide);
+      })
+      ->excludes("--headless");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them back to front
   try {
@@ -98,6 +121,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "pocket-heist: " + OneLine(e.what());
     result.exitCode = 2;
   }
+  if (result.exitCode < 0 && o.audio && !o.headless) {
+    // The window plays to the speakers; recording is the simulated run's.
+    result.error = "pocket-heist: --audio needs --headless";
+    result.exitCode = 2;
+  }
+  if (result.exitCode < 0 && !size.empty()) o.size = ParsePixelSize(size);
   return result;
 }
 

@@ -9,6 +9,11 @@
 
 namespace heist {
 
+// A picture or window size in pixels.
+struct PixelSize {
+  int width = 0, height = 0;
+};
+
 struct Options {
   bool headless = false;
   int rounds = 1;                      // headless: rounds played back to back
@@ -17,10 +22,13 @@ struct Options {
   std::optional<std::string> profile;  // profile folder (settings, analytics)
   std::optional<int> level;            // stores LVL before the first round
   std::optional<std::string> trace;    // round trace file (JSON lines)
+  std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::string skill = "expert";        // headless autopilot: novice, average or expert
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen
-  std::string at = "start";               // when: start, end, or a number of seconds into the round
+  std::string at = "start";               // when: start, end, fight, pause, settings, or seconds into the round
+  std::optional<PixelSize> size;          // windowed: the window's first size, and the screenshot's
+  bool cheats = false;                    // the hidden cheat menu answers its ten taps
 };
 
 struct ParseResult {
@@ -37,12 +45,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args wit
 template <class T>
 std::optional<T> ParseWholeNumber(std::string_view text, T min, T max);
 
-// "start", "end" or decimal seconds (digits, optionally a point and more digits); nullopt for
-// anything else.
+// "start", "end", "fight", "pause", "settings" or decimal seconds (digits, optionally a point and
+// more digits); nullopt for anything else. Fight: just after the player's first fight with a
+// loser. Pause and settings: the pause menu, or the settings panel opened from it, five seconds
+// into the round.
 struct ShotMoment {
-  enum Kind { Start, End, Seconds } kind = Start;
+  enum Kind { Start, End, Seconds, Fight, Pause, Settings } kind = Start;
   double seconds = 0;
 };
 std::optional<ShotMoment> ParseShotMoment(const std::string& text);
+
+// "WxH" in decimal digits, each side 1 to kMaxPixelSide (390x844); nullopt for anything else.
+inline constexpr int kMaxPixelSide = 8192;
+std::optional<PixelSize> ParsePixelSize(const std::string& text);
 
 }  // namespace heist

@@ -11,12 +11,15 @@
 #include "app/OptionPaths.h"
 #include "characters/Collector.h"
 #include "content/Level.h"
+#include "content/Sounds.h"
 #include "flow/GameManager.h"
 #include "platform/AnalyticsService.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
 
 namespace heist {
 
@@ -84,10 +87,21 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     return 2;
   }
 
+  if (options.audio) {
+    // Only a recording makes sound here: a headless run never opens the speakers.
+    try {
+      engine.Service<AudioService>().RecordTo(*options.audio);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "pocket-heist: %s\n", e.what());
+      return 2;
+    }
+    engine.Service<SoundListener>().Start(GameSounds());
+  }
+
   int buildingRound = options.firstRound;
   engine.RegisterScene(kLevelScene, [&](Scene& scene) {
     engine.SeedRound(options.seed, buildingRound);
-    BuildLevel(scene);
+    BuildLevel(scene, {.cheatMenu = options.cheats});
   });
   if (hooks.setUp) hooks.setUp(engine);
   if (options.level) engine.Settings().SetInt("LVL", *options.level);
@@ -98,6 +112,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   AnalyticsService& analytics = engine.Service<AnalyticsService>();
 
   engine.BootScene(kLevelScene);
+  bool summariesFailed = false;
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
     // Fresh each round: a replayed round starts from the same state. Its wobble has a stream of
@@ -151,6 +166,10 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
     line["events"] = std::move(events);
     out << line.dump() << '\n' << std::flush;
+    if (!out && !summariesFailed) {
+      std::fprintf(stderr, "pocket-heist: cannot write the round summaries to stdout\n");
+      summariesFailed = true;  // the rounds go on (their progress is saved); the exit says it
+    }
     if (hooks.roundDone) hooks.roundDone(engine, line);
     // What a long run keeps per round is dropped once the round is summarised.
     analytics.ForgetReported();
@@ -158,7 +177,13 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
-  return 0;
+  // A recording that could not be written fails the run as a failed trace does: said once, exit 1.
+  bool audioFailed = false;
+  if (AudioService* audio = engine.FindService<AudioService>(); audio && !audio->FinishRecording()) {
+    std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.audio ? options.audio->c_str() : "the audio file");
+    audioFailed = true;
+  }
+  return summariesFailed || audioFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 }  // namespace heist

@@ -23,8 +23,10 @@ struct HeadlessHooks {
 
 // Returns the process exit status: 0; 1 when a round does not reach its end within the limit
 // (10 simulated minutes on the real clock, so a game that stops its own time is caught too), or,
-// with --strict, when a failure was caught at the failure boundary; 2 for a profile or trace path
-// that cannot be used.
+// with --strict, when a failure was caught at the failure boundary, or when writing the trace,
+// the summaries or the recording failed (said once on stderr; the run goes on to its end); 2 for
+// a profile, trace or audio path that cannot be used. With --audio the run is also rendered, in
+// simulated time, from the first frame to the last, into that WAV file.
 int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks = {});
 
 // Each round's random streams are seeded from the run seed and the round number, so

@@ -7,15 +7,22 @@
 #include "app/Autopilot.h"
 #include "app/OptionPaths.h"
 #include "content/Level.h"
+#include "content/Sounds.h"
+#include "effects/Feedback.h"
 #include "flow/GameManager.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "sound/SoundListener.h"
+#include "ui/PauseMenu.h"
 
 #if HEIST_HAS_RENDER
 #include "render/Controls.h"
+#include "platform/ProfileFile.h"
 #include "render/Framebuffer.h"
+#include "render/GlDriverPin.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -28,6 +35,8 @@ namespace {
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
 constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
+constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
+constexpr double kPauseShotSeconds = 5.0;    // into the round: the board and the pockets have filled a little
 
 // One run of the game: the engine with the level registered, each build seeded as its round.
 struct Game {
@@ -40,9 +49,9 @@ struct Game {
 // Profile, trace and level; then the first load. Returns the error of an unusable path.
 std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
   if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
-  g.engine.RegisterScene(kLevelScene, [&g](Scene& scene) {
+  g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
     g.engine.SeedRound(g.seed, g.nextRound++);
-    BuildLevel(scene);
+    BuildLevel(scene, level);
   });
   if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
   g.engine.Time().UseWallClockForDates(windowed);
@@ -70,6 +79,16 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
   }
   std::optional<double> startedAt;
   const std::int64_t load = engine.LoadsCompleted();
+  bool fought = false;  // a fight of the player's in which someone lost points
+  const std::uint64_t watch = engine.TraceOut().Observe([&fought](std::string_view event, const nlohmann::ordered_json& line) {
+    if (event != "fight" || line.value("loser", nlohmann::ordered_json()).is_null()) return;
+    if (line.value("handler", "") == "Player" || line.value("other", "") == "Player") fought = true;
+  });
+  struct Unwatch {
+    Engine& engine;
+    std::uint64_t id;
+    ~Unwatch() { engine.TraceOut().StopObserving(id); }
+  } unwatch{engine, watch};
   while (!overdue()) {
     autopilot.BeforeFrame();
     engine.RunFrame();
@@ -81,6 +100,19 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
     const bool ended = !gm->roundStarted;
     if (moment.kind == ShotMoment::Seconds && (ended || engine.Time().TimeSinceStart() - *startedAt >= moment.seconds))
       return true;
+    if (moment.kind == ShotMoment::Fight && fought) {
+      settle(kFightSettleSeconds);
+      return true;
+    }
+    if ((moment.kind == ShotMoment::Pause || moment.kind == ShotMoment::Settings) &&
+        engine.Time().TimeSinceStart() - *startedAt >= kPauseShotSeconds) {
+      PauseMenu* pause = engine.CurrentScene().FindObjectOfType<PauseMenu>();
+      if (!pause || !pause->RoundRunning()) return false;
+      pause->Pause();
+      if (moment.kind == ShotMoment::Settings) pause->OpenSettings();
+      engine.RunFrames(2);
+      return pause->MenuOpen() || pause->SettingsOpen();
+    }
     if (moment.kind == ShotMoment::End && ended) {
       // Before the autopilot would press claim: the end screen as a person first sees it.
       settle(kEndSettleSeconds);
@@ -99,6 +131,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     std::fprintf(stderr, "pocket-heist: %s; --headless plays without one\n", window.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   Game game(options);
   if (auto error = Prepare(game, options, true)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
@@ -110,6 +143,11 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     return 1;
   }
   Engine& engine = game.engine;
+  AudioService& audio = engine.Service<AudioService>();
+  audio.OpenPlayback();
+  engine.Service<SoundListener>().Start(GameSounds());
+  Feedback feedback(engine);
+  renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
@@ -151,6 +189,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     }
     const bool pausedFrame = engine.Paused();
     engine.RunFrame(FrameTicks(real));
+    if (s.focused != focused) audio.Suspend(!s.focused);
     focused = s.focused;
     // A paused world stands still on screen too.
     const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
@@ -161,17 +200,23 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
         !hooks.afterFrame({engine, frame, s.pixels, window.DesktopPosition(), !s.focused, renderer.Stats().drawCalls}))
       break;
   }
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 int TakeScreenshot(const Options& options, int width, int height, const ShotInspector& inspect) {
   const std::optional<ShotMoment> moment = ParseShotMoment(options.at);
   if (!moment) {
-    std::fprintf(stderr, "pocket-heist: --at takes start, end or a number of seconds, not '%s'\n", options.at.c_str());
+    std::fprintf(stderr, "pocket-heist: --at takes start, end, fight, pause, settings or a number of seconds, not '%s'\n",
+                 options.at.c_str());
     return 2;
   }
   if (!options.screenshot || width < 1 || height < 1) {
     std::fprintf(stderr, "pocket-heist: --screenshot needs a file\n");
+    return 2;
+  }
+  if (!RegularOrAbsent(*options.screenshot)) {
+    std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                 options.screenshot->c_str());
     return 2;
   }
   Game game(options);
@@ -180,6 +225,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     return 2;
   }
   Engine& engine = game.engine;
+  Feedback feedback(engine);  // from the start, so the moment's feedback is there to draw
   // The screen the interface is laid out and tapped on is the picture's.
   engine.Service<InputAxes>().ScreenSize({static_cast<float>(width), static_cast<float>(height)});
   if (!PlayUntil(engine, *moment)) {
@@ -191,8 +237,10 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     std::fprintf(stderr, "pocket-heist: no offscreen GL context: %s\n", context.Error().c_str());
     return 1;
   }
+  KeepGlDriverLoaded();
   Framebuffer target(width, height);
   Renderer renderer;
+  renderer.feedback = &feedback;
   if (!target.Complete() || !renderer.Valid()) {
     std::fprintf(stderr, "pocket-heist: cannot render offscreen: %s\n", renderer.Error().c_str());
     return 1;
@@ -204,11 +252,16 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
   };
   const Picture picture = draw();
   if (!WritePng(picture, *options.screenshot)) {
+    if (!RegularOrAbsent(*options.screenshot)) {
+      std::fprintf(stderr, "pocket-heist: --screenshot: %s is there and is not a regular file; left as it is\n",
+                   options.screenshot->c_str());
+      return 2;
+    }
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.screenshot->c_str());
     return 1;
   }
   if (inspect) inspect({engine, picture, draw});
-  return 0;
+  return engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 #else

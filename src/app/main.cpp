@@ -21,8 +21,13 @@ int main(int argc, char** argv) {
   const heist::Options& options = parsed.options;
   if (options.headless) return heist::RunHeadless(options, std::cout);
 #ifdef HEIST_HAS_RENDER
-  if (options.screenshot) return heist::TakeScreenshot(options);
-  return heist::RunWindowed(options);
+  heist::WindowedHooks window;
+  if (options.size) {
+    window.width = options.size->width;
+    window.height = options.size->height;
+  }
+  if (options.screenshot) return heist::TakeScreenshot(options, window.width, window.height);
+  return heist::RunWindowed(options, window);
 #else
   std::fprintf(stderr, "pocket-heist: this build has no window; run with --headless\n");
   return 2;

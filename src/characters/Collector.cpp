@@ -56,8 +56,11 @@ void Collector::ShowPockets() {
   const int r = _playerScore - q * d;  // |q*d| <= |score|: no overflow
   pocketsNumber = q;
   pocketsDeviderRemain = r;
-  // Every pocket begun is shown and every other one hidden, so a fall of several pockets at once
-  // (a lost fight) leaves no pocket on show that the character no longer fills.
+  // A deliberate mend: every pocket begun is shown and every other one hidden, where switching
+  // only the last pocket begun and the one after it would leave a fall of several pockets at once
+  // (a lost fight) showing pockets the character no longer fills. On the player, a pocket hidden
+  // by such a fall vibrates again (PlayerPockets) when it is filled again; a score rises by one
+  // pocket at most, so that is as many vibrations as switching two pockets gives.
   const int begun = _playerScore <= 0 ? 0 : std::min(r == 0 ? q : q + 1, kPocketSlots);
   for (int i = 0; i < kPocketSlots; ++i) At(pockets, i, "pockets")->SetActive(i < begun);
 }

@@ -12,7 +12,7 @@ HubSides BuildHub(Scene& s, Palette& p, SceneObject& hub) {
   const float h = kHubHalf, t = kWallThickness, e = kHubHalf + kWallThickness, d = kDoorHalfWidth;
   Floor(s, hub, "Floor", {0, 0, 0}, {e * 2.0f, e * 2.0f}, p.hubFloor);
   // A lighter diamond of tiles in the middle of the court.
-  Decor(s, hub, "Inlay", {0, 0.005f, 0}, MeshKind::Plane, {8.0f, 0.0f, 8.0f}, p.stone, 45.0f);
+  Decor(s, hub, "Inlay", {0, 0.005f, 0}, MeshKind::Plane, {8.0f, 1.0f, 8.0f}, p.stone, 45.0f);
 
   const float wz = h + t * 0.5f;
   // The near side is a low railing, so the view over the court stays open.
@@ -29,6 +29,22 @@ HubSides BuildHub(Scene& s, Palette& p, SceneObject& hub) {
     Decor(s, hub, "Frame", {wz, kWallHeight * 0.5f, sgn * d}, MeshKind::Box, {t + 0.1f, kWallHeight, 0.2f}, p.trim);
     Decor(s, hub, "Frame", {sgn * d, kWallHeight * 0.5f, wz}, MeshKind::Box, {0.2f, kWallHeight, t + 0.1f}, p.trim);
   }
+  // Each doorway reads as one: a lintel over it, and a runner on the floor from the middle of
+  // the court to it, edged in trim, that leads the eye there. Looks only: none of it collides or
+  // shapes the walkable surface.
+  const MaterialRef runner = p.Floor("Runner", {0.6f, 0.62f, 0.7f, 1.0f});
+  const float span = 2.0f * d + 0.4f, inner = 2.0f, length = h - inner, mid = (h + inner) * 0.5f, wide = 2.6f;
+  for (float sgn : {-1.0f, 1.0f}) {
+    Decor(s, hub, "Lintel", {sgn * wz, kWallHeight - 0.25f, 0}, MeshKind::Box, {t + 0.12f, 0.5f, span}, p.trim);
+    Decor(s, hub, "Runner", {sgn * mid, 0.003f, 0}, MeshKind::Plane, {length, 1.0f, wide}, runner);
+    for (float edge : {-1.0f, 1.0f})
+      Decor(s, hub, "RunnerEdge", {sgn * mid, 0.004f, edge * wide * 0.5f}, MeshKind::Plane, {length, 1.0f, 0.14f}, p.trim);
+  }
+  Decor(s, hub, "Lintel", {0, kWallHeight - 0.25f, wz}, MeshKind::Box, {span, 0.5f, t + 0.12f}, p.trim);
+  Decor(s, hub, "Runner", {0, 0.003f, mid}, MeshKind::Plane, {wide, 1.0f, length}, runner);
+  for (float edge : {-1.0f, 1.0f})
+    Decor(s, hub, "RunnerEdge", {edge * wide * 0.5f, 0.004f, mid}, MeshKind::Plane, {0.14f, 1.0f, length}, p.trim);
+
   // Planters in the corners and benches along the near wall: fixed, they shape the court.
   for (Vec3 c : {Vec3(-7.4f, 0, -7.4f), Vec3(7.4f, 0, -7.4f), Vec3(-7.4f, 0, 7.4f), Vec3(7.4f, 0, 7.4f)}) {
     Solid(s, hub, "Planter", c + Vec3(0, 0.4f, 0), {1.4f, 0.8f, 1.4f}, p.stone);

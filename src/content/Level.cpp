@@ -21,7 +21,7 @@ namespace heist {
 
 using namespace content;
 
-void BuildLevel(Scene& s) {
+void BuildLevel(Scene& s, const LevelOptions& options) {
   Palette p = MakePalette();
 
   // The round manager first: it fixes the roster and the level number at creation, before the
@@ -36,7 +36,7 @@ void BuildLevel(Scene& s) {
 
   // The interface: screens, wallet, leaderboards, the level event hub; it fills the round
   // manager's joystick overlay, timer and rank displays.
-  BuildScreens(s, gm);
+  BuildScreens(s, gm, options.cheatMenu);
 
   SceneObject& mall = Node(s, nullptr, "Mall", kMallOrigin);
   SceneObject& hubObject = Node(s, &mall, "Hub", {0, 0, 0});
@@ -77,6 +77,8 @@ void BuildLevel(Scene& s) {
   }
 }
 
-void RegisterGame(Engine& engine) { engine.RegisterScene(kLevelScene, BuildLevel); }
+void RegisterGame(Engine& engine) {
+  engine.RegisterScene(kLevelScene, [](Scene& s) { BuildLevel(s); });
+}
 
 }  // namespace heist

@@ -7,7 +7,12 @@ class Scene;
 
 inline constexpr int kLevelScene = 0;
 
-void BuildLevel(Scene& scene);
+// How a build of the level differs from the shipped one.
+struct LevelOptions {
+  bool cheatMenu = false;  // the hidden cheat menu answers its ten taps
+};
+
+void BuildLevel(Scene& scene, const LevelOptions& options = {});
 // Registers the level as scene 0.
 void RegisterGame(Engine& engine);
 

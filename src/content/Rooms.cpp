@@ -27,8 +27,13 @@ RoomKit Shell(Scene& s, Palette& p, SceneObject& side, const char* name, Color f
        t, p.walls);
   Wall(s, root, "RightWall", {kRoomHalfWidth + t * 0.5f, 0, 0}, {kRoomHalfWidth + t * 0.5f, 0, kRoomDepth}, kWallHeight,
        t, p.walls);
-  Decor(s, root, "Sign", {0.0f, kWallHeight - 0.5f, kRoomDepth - 0.02f}, MeshKind::Box, {5.0f, 0.7f, 0.05f},
-        p.Good(std::string(name) + " sign", sign));
+  const MaterialRef signColor = p.Good(std::string(name) + " sign", sign);
+  Decor(s, root, "Sign", {0.0f, kWallHeight - 0.5f, kRoomDepth - 0.02f}, MeshKind::Box, {5.0f, 0.7f, 0.05f}, signColor);
+  // The doorway in the shop's own colour: a sign standing on the wall over it, seen from the
+  // court, and a mat just inside. Looks only, like the signs.
+  Decor(s, root, "DoorSign", {0.0f, kWallHeight + 0.3f, -t * 0.5f}, MeshKind::Box, {kDoorHalfWidth * 2.0f, 0.6f, 0.3f},
+        signColor);
+  Decor(s, root, "DoorMat", {0.0f, 0.01f, 0.9f}, MeshKind::Plane, {kDoorHalfWidth * 2.0f - 0.4f, 1.0f, 1.4f}, signColor);
   return RoomKit{s, p, root, part};
 }
 

@@ -23,6 +23,8 @@
 #include "ui/Coin.h"
 #include "ui/CoinsSpawner.h"
 #include "ui/InGameScreen.h"
+#include "ui/FirstRoundHint.h"
+#include "ui/JoystickGuide.h"
 #include "ui/LeaderBoard.h"
 #include "ui/LeaderBoardItem.h"
 #include "ui/LoadingOverlay.h"
@@ -49,6 +51,25 @@ constexpr float kTitle = 0.62f;
 constexpr float kHeading = 0.46f;
 constexpr float kBody = 0.34f;
 constexpr float kSmall = 0.26f;
+constexpr float kHintText = 0.3f;
+
+// Rows of the end screens, down from the top: the wallet has the top 0.8 units to itself.
+constexpr float kTitleRow = -1.25f;
+constexpr float kLevelRow = -1.95f;
+constexpr float kRewardRow = -2.65f;
+constexpr float kRankPanelTop = -3.15f;
+constexpr float kFinalBoardTop = -4.25f;
+// The final board's rows, and the in-round board's (the player's row grows to 1.2 and still
+// clears the next).
+constexpr float kFinalRowHeight = 0.5f;
+constexpr float kFinalRowStep = 0.55f;
+constexpr float kFinalRowGap = 0.05f;
+constexpr Vec2 kSmallRow{1.45f, 0.28f};
+constexpr float kSmallRowStep = 0.39f;
+
+// The fixed joystick at the bottom middle: its size, and its lowest point above the bottom edge.
+constexpr float kJoystick = 1.7f;
+constexpr float kJoystickBottom = 0.8f;
 
 constexpr Color kPanel{0.09f, 0.11f, 0.2f, 0.86f};
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
@@ -57,6 +78,7 @@ constexpr Color kGreen{0.3f, 0.8f, 0.35f, 1.0f};
 constexpr Color kGrey{0.55f, 0.58f, 0.66f, 1.0f};
 constexpr Color kRowBase{0.85f, 0.85f, 0.9f, 1.0f};
 constexpr Color kRed{0.85f, 0.3f, 0.3f, 1.0f};
+constexpr Color kBlue{0.25f, 0.5f, 0.9f, 1.0f};
 
 // Anchor presets: where in the parent's rect a widget hangs.
 struct Anchor {
@@ -139,14 +161,15 @@ WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameM
   Box(s, "Backdrop", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
   WinScreen& w = root.AddComponent<WinScreen>();
   w.GM_ = gm;
-  Label& title = Text(s, "Title", root, kTop, {0.0f, -0.6f}, "YOU WIN!", kTitle, kGold);
-  w._level = Text(s, "Level", root, kTop, {0.0f, -1.35f}, "LEVEL 1", kHeading);
-  Box(s, "RewardCoin", root, kTop, {0.6f, 0.6f}, {-0.6f, -2.0f}, kWhite, "coin");
-  w._reward = Text(s, "Reward", root, kTop, {0.35f, -2.0f}, "0", kTitle, kGold);
-  Button& claim = MakeButton(s, "ClaimButton", root, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
+  Label& title = Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "YOU WIN!", kTitle, kGold);
+  w._level = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
+  // The coin left of the middle, the amount growing rightwards from it, so "+40" never meets it.
+  Box(s, "RewardCoin", root, kTop, {0.6f, 0.6f}, {-0.5f, kRewardRow + 0.3f}, kWhite, "coin");
+  w._reward = Text(s, "Reward", root, kTop, {-0.1f, kRewardRow}, "0", kTitle, kGold, TextAlign::Left, 2.0f);
+  Button& claim = MakeButton(s, "ClaimButton", root, kBottom, {3.0f, 0.75f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&w] { w.Claim(false); });
   gears.push_back(&SettingsGear(s, claim.Object()));
-  Button& noThanks = MakeButton(s, "NoThanksButton", root, kBottom, {2.4f, 0.55f}, {0.0f, 0.25f}, "NO THANKS", kGrey);
+  Button& noThanks = MakeButton(s, "NoThanksButton", root, kBottom, {2.4f, 0.55f}, {0.0f, 0.2f}, "NO THANKS", kGrey);
   noThanks.AddListener([&w] { w.NoThanks(); });
   w._buttonsToDisable = {claim, noThanks};
   w._textToFade = {title};
@@ -160,15 +183,17 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   Box(s, "Backdrop", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
   LoseScreen& l = root.AddComponent<LoseScreen>();
   l.GM_ = gm;
-  Text(s, "Title", root, kTop, {0.0f, -0.6f}, "TRY AGAIN", kTitle, kWhite);
-  l._currentLevel = Text(s, "Level", root, kTop, {0.0f, -1.35f}, "LEVEL 1", kHeading);
+  Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "TRY AGAIN", kTitle, kWhite);
+  l._currentLevel = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
 
   // The claim and the count-down share one group: a claim hides both, so the count-down cannot
-  // restart the level under the coins still flying in.
+  // restart the level under the coins still flying in. The count-down takes the row the win
+  // screen gives its reward.
   SceneObject& claimGroup = Place(s, "ClaimOrCountDown", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
-  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {1.1f, 1.1f}, {0.0f, -1.75f});
-  Box(s, "Ring", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
-  Image& circle = Box(s, "Circle", countDown, kCenter, {1.1f, 1.1f}, {0.0f, 0.0f}, kGold, "circle");
+  constexpr float kDial = 0.85f;
+  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {kDial, kDial}, {0.0f, kRewardRow + kDial * 0.5f});
+  Box(s, "Ring", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
+  Image& circle = Box(s, "Circle", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, kGold, "circle");
   circle.type = ImageType::Filled;
   circle.fillMethod = FillMethod::Radial360;
   LoseScreenTimer& timer = countDown.AddComponent<LoseScreenTimer>();
@@ -176,7 +201,7 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading);
   timer._sceneTransition = transition;
 
-  Button& claim = MakeButton(s, "ClaimButton", claimGroup, kBottom, {3.0f, 0.8f}, {0.0f, 0.95f}, "CLAIM", kGreen);
+  Button& claim = MakeButton(s, "ClaimButton", claimGroup, kBottom, {3.0f, 0.75f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&l] { l.Claim(); });
   gears.push_back(&SettingsGear(s, claim.Object()));
   l._button = claimGroup;
@@ -188,15 +213,16 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
 void BuildRows(Scene& s, SceneObject& board, SmallLeaderboard& small) {
   for (int i = 0; i < 6; ++i) {
     const std::string name = "Row" + std::to_string(i + 1);
-    Image& bg = Box(s, name.c_str(), board, kTopLeft, {1.9f, 0.36f}, {0.1f, -0.42f * static_cast<float>(i)}, kRowBase, "rounded");
+    Image& bg = Box(s, name.c_str(), board, kTopLeft, kSmallRow, {0.1f, -kSmallRowStep * static_cast<float>(i)}, kRowBase,
+                    "rounded");
     SceneObject& row = bg.Object();
     row.AddComponent<CanvasGroup>();
     SmallLeaderBoardItem& item = row.AddComponent<SmallLeaderBoardItem>();
     item._image = bg;
-    Text(s, "Place", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.08f, 0.0f}, std::to_string(i + 1), kSmall,
-         kBlack, TextAlign::Left, 0.3f);
-    item._name = Text(s, "Name", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.38f, 0.0f}, "", kSmall, kBlack,
-                      TextAlign::Left, 1.5f);
+    Text(s, "Place", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.07f, 0.0f}, std::to_string(i + 1), kSmall,
+         kBlack, TextAlign::Left, 0.2f);
+    item._name = Text(s, "Name", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.28f, 0.0f}, "", kSmall, kBlack,
+                      TextAlign::Left, 1.2f);
     row.SetActive(false);
     small._items.emplace_back(item);
   }
@@ -205,7 +231,8 @@ void BuildRows(Scene& s, SceneObject& board, SmallLeaderboard& small) {
 void BuildFinalRows(Scene& s, SceneObject& board, LeaderBoard& final) {
   for (int i = 0; i < 6; ++i) {
     const std::string name = "Row" + std::to_string(i + 1);
-    Image& bg = Box(s, name.c_str(), board, kTop, {4.4f, 0.55f}, {0.0f, -0.1f - 0.6f * static_cast<float>(i)}, kRowBase, "rounded");
+    Image& bg = Box(s, name.c_str(), board, kTop, {4.4f, kFinalRowHeight},
+                    {0.0f, -kFinalRowGap - kFinalRowStep * static_cast<float>(i)}, kRowBase, "rounded");
     SceneObject& row = bg.Object();
     LeaderBoardItem& item = row.AddComponent<LeaderBoardItem>();
     item._image = bg;
@@ -217,7 +244,7 @@ void BuildFinalRows(Scene& s, SceneObject& board, LeaderBoard& final) {
     Label& simple = Text(s, "Place", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.15f, 0.0f},
                          std::to_string(i + 1), kBody, kBlack, TextAlign::Left, 0.5f);
     item._playerPlaceSimple = simple.Object();
-    Image& star = Box(s, "NicePlace", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.5f, 0.5f}, {0.05f, 0.0f}, kGold, "star");
+    Image& star = Box(s, "NicePlace", row, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.46f, 0.46f}, {0.06f, 0.0f}, kGold, "star");
     Text(s, "Number", star.Object(), kCenter, {0.0f, 0.0f}, std::to_string(i + 1), kSmall, kBlack, TextAlign::Center, 0.5f);
     star.Object().SetActive(false);
     item._nicePlace = star.Object();
@@ -228,6 +255,54 @@ void BuildFinalRows(Scene& s, SceneObject& board, LeaderBoard& final) {
     row.SetActive(false);
     final._items.emplace_back(item);
   }
+}
+
+// The first round's hint: a hand that drags over the fixed joystick, and what the round is about.
+void BuildFirstRoundHint(Scene& s, SceneObject& canvas, SceneObject& prompt, SceneObject& joystick) {
+  SceneObject& root = Place(s, "FirstRoundHint", canvas, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  FirstRoundHint& hint = root.AddComponent<FirstRoundHint>();
+  SceneObject& shown = Place(s, "Shown", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  Text(s, "Line", shown, kBottom, {0.0f, kJoystickBottom + kJoystick + 0.4f}, "Grab items \u00B7 bump rivals who carry less",
+       kHintText, kWhite, TextAlign::Center, 5.2f);
+
+  // Where the joystick will be, while the start prompt hides it.
+  Image& stick = Box(s, "Stick", shown, kBottom, {kJoystick, kJoystick}, {0.0f, kJoystickBottom},
+                     {1.0f, 1.0f, 1.0f, 0.45f}, "ring");
+  // The hand hangs from its fingertip (its pivot); each piece over a dark copy of itself.
+  SceneObject& hand = Place(s, "Hand", shown, kBottom, {0.5f, 0.72f}, {0.0f, 0.0f});
+  RectPlacement& handPlace = *hand.GetComponent<RectPlacement>();
+  handPlace.pivot = {0.3f, 1.0f};
+  const Anchor tip{{0.3f, 1.0f}, {0.3f, 1.0f}, {0.5f, 0.5f}};
+  Image& press = Box(s, "Press", hand, tip, {0.55f, 0.55f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.85f}, "ring");
+  constexpr Color kSkin{1.0f, 0.93f, 0.84f, 1.0f};
+  constexpr Color kEdge{0.05f, 0.06f, 0.12f, 0.8f};
+  const struct {
+    const char* name;
+    Anchor at;
+    Vec2 size, offset;
+  } pieces[] = {
+      {"Finger", {{0.3f, 1.0f}, {0.3f, 1.0f}, {0.5f, 1.0f}}, {0.15f, 0.42f}, {0.0f, 0.0f}},
+      {"Thumb", {{0.0f, 0.45f}, {0.0f, 0.45f}, {0.0f, 0.5f}}, {0.13f, 0.24f}, {0.0f, 0.0f}},
+      {"Palm", {{0.55f, 0.0f}, {0.55f, 0.0f}, {0.5f, 0.0f}}, {0.42f, 0.42f}, {0.0f, 0.0f}},
+  };
+  constexpr float kEdgeWidth = 0.06f;
+  for (const auto& piece : pieces)  // grown about the piece's centre, not its pivot
+    Box(s, (std::string(piece.name) + "Edge").c_str(), hand, piece.at, piece.size + Vec2{kEdgeWidth},
+        piece.offset + (piece.at.pivot - Vec2{0.5f}) * kEdgeWidth, kEdge, "rounded");
+  for (const auto& piece : pieces) Box(s, piece.name, hand, piece.at, piece.size, piece.offset, kSkin, "rounded");
+
+  hint._prompt = prompt;
+  hint._joystick = joystick;
+  hint._hint = shown;
+  hint._hand = hand;
+  hint._handGroup = hand.AddComponent<CanvasGroup>();
+  hint._press = press.Object();
+  hint._stick = stick.Object();
+  // From the stick's centre up and to the right, to its rim.
+  const float centre = kJoystickBottom + kJoystick * 0.5f, rim = kJoystick * 0.5f * 0.7071f;
+  hint._dragFrom = {0.0f, centre};
+  hint._dragTo = {rim, centre + rim};
+  shown.SetActive(false);
 }
 
 }  // namespace
@@ -243,7 +318,7 @@ Template CoinTemplate() {
   });
 }
 
-Screens BuildScreens(Scene& s, GameManager& gm) {
+Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   Screens out;
 
   out.rewardAd = s.CreateObject("RewardAd").AddComponent<RewardAd>();
@@ -253,9 +328,16 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   out.canvas = canvasObj.AddComponent<Canvas>();
 
   // ---- the joystick overlay and the in-game HUD pieces the round manager drives ----
+  // The fixed joystick: where to drag, until a finger is down and the live one shows under it.
+  // A dark disc under a white rim reads on the pale floors and the dark ones alike.
   SceneObject& joy = Screen(s, "JoyCanvas", canvasObj);
-  Box(s, "JoystickBase", joy, kBottom, {1.8f, 1.8f}, {0.0f, 0.8f}, {1.0f, 1.0f, 1.0f, 0.18f}, "circle");
-  Box(s, "JoystickKnob", joy, kBottom, {0.8f, 0.8f}, {0.0f, 1.3f}, {1.0f, 1.0f, 1.0f, 0.45f}, "circle");
+  Box(s, "JoystickBase", joy, kBottom, {kJoystick, kJoystick}, {0.0f, kJoystickBottom}, {0.08f, 0.09f, 0.16f, 0.3f},
+      "circle");
+  Box(s, "JoystickRim", joy, kBottom, {kJoystick, kJoystick}, {0.0f, kJoystickBottom}, {1.0f, 1.0f, 1.0f, 0.7f}, "ring");
+  Box(s, "JoystickKnob", joy, kBottom, {kJoystick * 0.42f, kJoystick * 0.42f},
+      {0.0f, kJoystickBottom + kJoystick * 0.29f}, {1.0f, 1.0f, 1.0f, 0.75f}, "circle");
+  JoystickGuide& guide = joy.AddComponent<JoystickGuide>();
+  guide._group = joy.AddComponent<CanvasGroup>();
   gm.joyCanvas = joy;
 
   // ---- the loading overlay (drawn above everything: its own canvas) ----
@@ -299,13 +381,16 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   TapToStart& tap = tapObj.AddComponent<TapToStart>();
   tap.GM_ = gm;
   tap._levelNumber = Text(s, "LevelNumber", tapObj, kTop, {0.0f, -1.6f}, "LEVEL 1", kTitle, kGold);
-  Text(s, "Hint", tapObj, kBottom, {0.0f, 2.2f}, "TAP TO START", kHeading);
+  // Above the first round's hint, which shows the drag where the joystick will be.
+  Text(s, "Hint", tapObj, kBottom, {0.0f, kJoystickBottom + kJoystick + 1.1f}, "TAP TO START", kHeading);
   out.tapToStart = tap;
+  BuildFirstRoundHint(s, canvasObj, tapObj, joy);
 
   // In-game screen: the timer and the level progress bar.
   SceneObject& inGameObj = Screen(s, "InGameScreen", uiObj);
   InGameScreen& inGame = inGameObj.AddComponent<InGameScreen>();
-  Image& timerBack = Box(s, "TimerBack", inGameObj, kTop, {1.4f, 0.6f}, {0.0f, -0.15f}, kPanel, "rounded");
+  // As high as the wallet and narrow enough to keep clear of it on the narrowest phone.
+  Image& timerBack = Box(s, "TimerBack", inGameObj, kTop, {1.2f, 0.6f}, {0.0f, -0.1f}, kPanel, "rounded");
   gm.timerText = Text(s, "Timer", timerBack.Object(), kCenter, {0.0f, 0.0f}, "0", kHeading);
   SceneObject& barObj = Place(s, "ProgressBar", inGameObj, kTop, {2.4f, 0.3f}, {0.0f, -0.95f});
   Box(s, "Track", barObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
@@ -345,9 +430,9 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   out.loseScreen = lose;
   out.loseScreenTimer = loseTimer;
 
-  SceneObject& progress = Place(s, "LevelProgress", uiObj, kTop, {4.6f, 0.95f}, {0.0f, -2.95f});
+  SceneObject& progress = Place(s, "LevelProgress", uiObj, kTop, {4.6f, 0.95f}, {0.0f, kRankPanelTop});
   Box(s, "Back", progress, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
-  Text(s, "RankCaption", progress, kTop, {0.0f, -0.05f}, "RANK", kSmall, kGrey);
+  Text(s, "RankCaption", progress, kTop, {0.0f, -0.2f}, "RANK", kSmall, kGrey);
   gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.2f, -0.1f}, "0",
                         kHeading, kGold, TextAlign::Left);
   gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, -0.1f}, "1",
@@ -362,28 +447,32 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   ui._levelProgress = progress;
 
   // ---- both leaderboards ----
-  // Below the timer and the progress bar, down the left edge.
-  SceneObject& smallObj = Place(s, "SmallLeaderboard", canvasObj, kTopLeft, {2.1f, 2.6f}, {0.0f, -1.5f});
+  // Below the timer and the progress bar, in the top-left corner: six rows take a third of a
+  // phone's width and a quarter of its height.
+  const Vec2 smallSize{0.1f + kSmallRow.x * 1.2f, kSmallRowStep * 5.0f + kSmallRow.y * 1.2f};
+  SceneObject& smallObj = Place(s, "SmallLeaderboard", canvasObj, kTopLeft, smallSize, {0.0f, -1.45f});
   SmallLeaderboard& small = smallObj.AddComponent<SmallLeaderboard>();
   BuildRows(s, smallObj, small);
   out.smallLeaderboard = small;
 
   // Rows park at world x = 5 before they slide in: the board clips to the reference column.
-  SceneObject& finalObj = Place(s, "LeaderBoard", canvasObj, kCenter, {5.4f, 3.8f}, {0.0f, -1.15f});
+  // Hung from the top, under the rank panel, so the claim buttons keep the bottom.
+  const float finalHeight = kFinalRowGap + kFinalRowStep * 5.0f + kFinalRowHeight;
+  SceneObject& finalObj = Place(s, "LeaderBoard", canvasObj, kTop, {5.4f, finalHeight}, {0.0f, kFinalBoardTop});
   finalObj.GetComponent<RectPlacement>()->clipChildren = true;
   LeaderBoard& final = finalObj.AddComponent<LeaderBoard>();
   BuildFinalRows(s, finalObj, final);
   out.leaderBoard = final;
 
   // ---- the wallet and the coins ----
-  SceneObject& wallet = Place(s, "Wallet", canvasObj, kTopRight, {1.9f, 0.6f}, {-0.1f, -0.1f});
+  SceneObject& wallet = Place(s, "Wallet", canvasObj, kTopRight, {1.7f, 0.6f}, {-0.1f, -0.1f});
   Box(s, "Back", wallet, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Image& coinIcon = Box(s, "CoinIcon", wallet, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}}, {0.46f, 0.46f},
                         {0.3f, 0.0f}, kWhite, "coin");
   Money& money = wallet.AddComponent<Money>();
   money._coinImage = coinIcon.Object();
   money._moneyText = Text(s, "Amount", wallet, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.15f, 0.0f}, "0", kBody,
-                          kWhite, TextAlign::Right, 1.2f);
+                          kWhite, TextAlign::Right, 1.0f);
   out.money = money;
 
   SceneObject& spawnerObj = Place(s, "CoinsSpawner", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -426,7 +515,9 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   out.cheatMenu = cheat;
   Image& hidden = Box(s, "CheatMenuImage", canvasObj, kTopLeft, {0.7f, 0.7f}, {0.0f, 0.0f}, kClear);
   hidden.raycastTarget = true;
-  hidden.Object().AddComponent<CheatMenuImage>()._cheatMenu = cheat;
+  CheatMenuImage& taps = hidden.Object().AddComponent<CheatMenuImage>();
+  taps._cheatMenu = cheat;
+  taps._activateCheatMenu = cheatMenu;  // players never stumble on it
   out.cheatMenuImage = hidden.Object();
 
   // ---- the pause menu and the settings panel: last, so they draw over everything else ----
@@ -453,12 +544,11 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
                                "RESTART ROUND", kRed);
   restart.AddListener([pauseRef] { pauseRef->RestartRound(); });
   pause._menu = menu;
-  pause._restartButton = restart.Object();
 
   SceneObject& settings = Screen(s, "SettingsPanel", pauseObj);
   Image& settingsDim = Box(s, "Backdrop", settings, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kDim);
   settingsDim.raycastTarget = true;
-  SceneObject& settingsPanel = Place(s, "Panel", settings, kCenter, {4.4f, 4.6f}, {0.0f, 0.0f});
+  SceneObject& settingsPanel = Place(s, "Panel", settings, kCenter, {4.4f, 4.9f}, {0.0f, 0.0f});
   Box(s, "Back", settingsPanel, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Text(s, "Title", settingsPanel, kTop, {0.0f, -0.45f}, "SETTINGS", kTitle, kGold);
   struct Row {
@@ -472,7 +562,7 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
   // Each row is one wide switch: its name on the left, ON or OFF on the right, green when on.
   float y = -1.15f;
   for (const Row& r : rows) {
-    Image& face = Box(s, r.name, settingsPanel, kTop, {3.8f, 0.7f}, {0.0f, y}, kGreen, "rounded");
+    Image& face = Box(s, r.name, settingsPanel, kTop, {3.8f, 0.65f}, {0.0f, y}, kGreen, "rounded");
     face.raycastTarget = true;
     Text(s, "Caption", face.Object(), kLeft, {0.2f, 0.0f}, r.caption, kBody, kWhite, TextAlign::Left, 2.6f);
     SettingToggle& toggle = face.Object().AddComponent<SettingToggle>();
@@ -481,9 +571,9 @@ Screens BuildScreens(Scene& s, GameManager& gm) {
     toggle._state = Text(s, "State", face.Object(), kRight, {-0.2f, 0.0f}, "ON", kBody, kWhite, TextAlign::Right, 0.8f);
     Ref<SettingToggle> toggleRef = toggle;
     face.Object().AddComponent<Button>().AddListener([toggleRef] { toggleRef->Flip(); });
-    y -= 0.85f;
+    y -= 0.8f;
   }
-  MakeButton(s, "CloseSettingsButton", settingsPanel, kBottom, {3.2f, 0.7f}, {0.0f, 0.35f}, "DONE", kGreen)
+  MakeButton(s, "CloseSettingsButton", settingsPanel, kBottom, {3.2f, 0.7f}, {0.0f, 0.35f}, "DONE", kBlue)
       .AddListener([pauseRef] { pauseRef->CloseSettings(); });
   pause._settingsPanel = settings;
 

@@ -50,7 +50,8 @@ struct Screens {
 };
 
 // Builds the screens into the scene being built and fills the round manager's interface fields.
-Screens BuildScreens(Scene& scene, GameManager& gm);
+// The cheat menu's tap watcher runs only when `cheatMenu` is set (a developer's build option).
+Screens BuildScreens(Scene& scene, GameManager& gm, bool cheatMenu = false);
 
 // The flying coin: a coin sprite with its Coin component.
 Template CoinTemplate();

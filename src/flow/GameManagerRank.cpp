@@ -53,14 +53,15 @@ void GameManager::LoadProgress() {
 }
 
 void GameManager::SetRang() {
-  _nextRangReq = _rang == 0 ? 20 : CheckedMul(_rang, 32);
+  // A stored rank may be any 32-bit value: the requirement and the next rank stop at the limits.
+  _nextRangReq = _rang == 0 ? 20 : SaturatingMul(_rang, 32);
   currentRang->Text(std::to_string(_rang));
-  nextRang->Text(std::to_string(CheckedAdd(_rang, 1)));
+  nextRang->Text(std::to_string(SaturatingAdd(_rang, 1)));
 }
 
 void GameManager::CheckRang() {
   if (_gameScore == _nextRangReq) {  // equality: a score past the requirement never ranks up
-    Rang(CheckedAdd(_rang, 1));
+    Rang(SaturatingAdd(_rang, 1));
     RangProgressValue(0.0f);
     SetRang();
     GameScore(0);  // its own check finds 0 below any requirement and only refreshes the texts

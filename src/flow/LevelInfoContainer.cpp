@@ -67,15 +67,16 @@ std::string LevelInfoContainer::GetComplexity() { return S().GetComplexity ? S()
 
 bool LevelInfoContainer::ForwardToAnalytics() { return Communicator::Instance()->EnableAppmetrica; }
 
+// The counters come from the profile and may hold any 32-bit value: they stop at the limit.
 void LevelInfoContainer::OnStart() {
-  PlayedLevelsCount(CheckedAdd(PlayedLevelsCount(), 1));
+  PlayedLevelsCount(SaturatingAdd(PlayedLevelsCount(), 1));
   StartLevelTime(Engine::Current().Time().LocalNow());
   if (ForwardToAnalytics()) AppsFlyerAdapter::OnGameStart();
 }
 
 void LevelInfoContainer::OnWin() {
   if (ForwardToAnalytics()) AppsFlyerAdapter::OnGameEnd(EndGameType::Win);
-  LevelNumber(CheckedAdd(LevelNumber(), 1));
+  LevelNumber(SaturatingAdd(LevelNumber(), 1));
   ReplaysForWatchingAds(0);
   ChangeLevelNumber();
 }
@@ -98,10 +99,10 @@ void LevelInfoContainer::ChangeLevelNumber() {
   // most that can find an acceptable one.
   const long long tries = S()._levelsAmount > 0 ? S()._levelsAmount : 1;
   for (long long i = 0; i < tries; ++i) {
-    CurrentLevel(CheckedAdd(CurrentLevel(), 1));
+    CurrentLevel(SaturatingAdd(CurrentLevel(), 1));
     if (CurrentLevel() >= S()._levelsAmount) {
       CurrentLevel(0);
-      LevelLoop(CheckedAdd(LevelLoop(), 1));
+      LevelLoop(SaturatingAdd(LevelLoop(), 1));
     }
     if (!S()._isCorrectLevel || S()._isCorrectLevel(CurrentLevel())) return;
   }

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/RectPlacement.h"
 #include "platform/SceneObject.h"
+#include "platform/Trace.h"
 
 namespace heist {
 
@@ -17,6 +18,8 @@ void Button::AddListener(std::function<void()> listener) {
 
 bool Button::Click() {
   if (!IsInteractable()) return false;
+  // Heard before the listeners run: a listener may load another scene or hide the button.
+  if (Trace::On()) Trace::Emit("button", {{"name", Object().Name()}});
   // A listener may add listeners (or hide the button): run the ones there now.
   const std::vector<std::function<void()>> now = listeners_;
   for (const auto& listener : now) GetEngine().Guard(&Object(), this, "Button.onClick", listener);

@@ -38,7 +38,8 @@ class Button : public Component, public PointerClickTarget {
   void AddListener(std::function<void()> listener);
 
   // A click, as a tap gives it (the autopilot and tests use this): runs the listeners when the
-  // button IsInteractable; returns whether it did.
+  // button IsInteractable (tracing "button" {name} first, for the tap's sound); returns whether
+  // it did.
   bool Click();
   void OnPointerClick(const PointerEvent&) override { Click(); }
 

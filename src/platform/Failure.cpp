@@ -46,6 +46,12 @@ int SaturatingAdd(int a, int b) {
   return r;
 }
 
+int SaturatingMul(int a, int b) {
+  int r;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) == (b < 0) ? INT_MAX : INT_MIN;
+  return r;
+}
+
 bool FailureLog::Record(std::string_view object, std::string_view component, std::string_view callback,
                         std::string_view what) {
   ++total_;

@@ -62,7 +62,10 @@ int CheckedSub(int a, int b);
 int CheckedMul(int a, int b);
 int CheckedDiv(int a, int b);  // truncates toward zero
 int CheckedMod(int a, int b);  // sign of a, as C++ and C# do
+// For values read from the profile, which may hold any 32-bit number: the game goes on at the
+// limit instead of failing.
 int SaturatingAdd(int a, int b);
+int SaturatingMul(int a, int b);
 
 // Where failures caught at the boundary are kept: the first of each key is logged, repeats counted.
 class FailureLog {

@@ -19,13 +19,18 @@ std::string_view HapticName(HapticType type) {
 void HapticsService::Play(HapticType type) {
   const std::int64_t frame = Engine::Exists() ? Engine::Current().Time().FrameCount() : 0;
   played_.push_back({type, frame});
-  if (!hook_) return;
+  if (!hook_ || !VibrationOn()) return;
   // A vibration that fails must not stop the game code that asked for it.
   try {
     hook_(type);
   } catch (const std::exception& e) {
     Log::Info("haptics: {} failed: {}", HapticName(type), e.what());
   }
+}
+
+bool HapticsService::VibrationOn() {
+  // The player's setting, stored as the game's bool settings are (1 on, 0 off; on by default).
+  return !Engine::Exists() || Engine::Current().Settings().GetInt(kVibrationSetting, 1) == 1;
 }
 
 std::vector<HapticType> HapticsService::Types() const {

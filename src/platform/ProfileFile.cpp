@@ -144,6 +144,12 @@ int RemoveStaleTemporaries(const std::filesystem::path& target) {
   return removed;
 }
 
+bool RegularOrAbsent(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
 bool WriteFully(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {

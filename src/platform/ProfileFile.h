@@ -57,6 +57,9 @@ Temporary CreateTemporaryBeside(const std::filesystem::path& target);
 // "<name>.tmp.*" in its folder); anything else of that name is left alone. Returns how many.
 int RemoveStaleTemporaries(const std::filesystem::path& target);
 
+// Nothing at the path, or a regular file (not through a symlink): what a new file may replace.
+bool RegularOrAbsent(const std::filesystem::path& file);
+
 // Writes all of `text`, through short writes and interruptions. False with errno set otherwise.
 bool WriteFully(int fd, std::string_view text);
 

@@ -1,10 +1,16 @@
 #include "platform/Trace.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ostream>
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ProfileFile.h"
 #include "platform/Time.h"
 
 namespace heist {
@@ -28,25 +34,48 @@ void TraceSink::Emit(std::string_view event, const nlohmann::ordered_json& field
     for (const Watcher& w : watchers) w.observer(event, line);
     notifying_ = false;
   }
-  if (!out_ && !capture_) return;
+  if (!out_ && !capture_ && !file_) return;
   std::string text = line.dump();
-  if (out_) {
+  if (file_ && !writeFailed_) {
+    text += '\n';
+    if (!WriteFully(file_.Get(), text)) ReportWriteFailure(ErrnoText(errno));
+    text.pop_back();
+  }
+  if (out_ && !writeFailed_) {
     *out_ << text << '\n';
     out_->flush();
+    if (!*out_) ReportWriteFailure("the stream failed");
   }
   if (capture_) capture_->push_back(std::move(text));
 }
 
+void TraceSink::ReportWriteFailure(const std::string& why) {
+  // Said once; the trace is cut from here, and the run ends with exit 1.
+  writeFailed_ = true;
+  Log::Info("trace: cannot write {}: {}; the trace stops here", path_.empty() ? std::string("the trace") : path_, why);
+}
+
 void TraceSink::OpenFile(const std::string& path) {
-  auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-  if (!*file) throw std::runtime_error("cannot open the trace file " + path);
+  // A FIFO or a device (a pipe, /dev/stderr) is welcome, but a FIFO nobody reads would block the
+  // open for ever: O_NONBLOCK makes that an error instead.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ENXIO) throw std::runtime_error("the trace file " + path + " is a FIFO without a reader");
+    throw std::runtime_error("cannot open the trace file " + path + ": " + ErrnoText(errno));
+  }
+  FileHandle file(fd);
+  struct stat st {};
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+    throw std::runtime_error("cannot open the trace file " + path + ": " + ErrnoText(errno));
   file_ = std::move(file);
-  out_ = file_.get();
+  path_ = path;
+  writeFailed_ = false;
 }
 
 void TraceSink::Close() {
-  if (file_) file_->flush();
-  file_.reset();
+  if (file_ && !file_.Close() && !writeFailed_) ReportWriteFailure(ErrnoText(errno));
   capture_ = nullptr;
   out_ = nullptr;
 }

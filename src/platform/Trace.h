@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ProfileFile.h"
+
 namespace heist {
 
 class GameTime;
@@ -28,14 +30,19 @@ class TraceSink {
   // Gets the whole line (t, frame, step, event and the fields) as it would be written.
   using Observer = std::function<void(std::string_view event, const nlohmann::ordered_json& line)>;
 
-  bool On() const { return out_ != nullptr || capture_ != nullptr || !observers_.empty(); }
+  bool On() const { return static_cast<bool>(file_) || out_ != nullptr || capture_ != nullptr || !observers_.empty(); }
   // Every line starts with t (simulated seconds since the run began), frame, step and event.
   void Emit(std::string_view event, const nlohmann::ordered_json& fields);
-  void OpenFile(const std::string& path);           // throws std::runtime_error if it cannot
+  // Truncates a regular file; a FIFO or a device is written as it is. Throws std::runtime_error
+  // when it cannot be opened, a FIFO without a reader included (it is never waited on).
+  void OpenFile(const std::string& path);
   void WriteTo(std::ostream* out) { out_ = out; }   // not owned
   void CaptureTo(std::vector<std::string>* lines) { capture_ = lines; }
   void Close();
   void SetClock(const GameTime* time) { time_ = time; }
+  // A write to the file or stream failed (a full disk, /dev/full): logged once, the rest of the
+  // trace dropped. The runners then end with exit 1.
+  bool WriteFailed() const { return writeFailed_; }
 
   // Observers are called in the order they were added. Close() leaves them in place.
   std::uint64_t Observe(Observer observer);
@@ -47,7 +54,11 @@ class TraceSink {
     Observer observer;
   };
 
-  std::unique_ptr<std::ostream> file_;
+  void ReportWriteFailure(const std::string& why);
+
+  FileHandle file_;
+  std::string path_;
+  bool writeFailed_ = false;
   std::ostream* out_ = nullptr;
   std::vector<std::string>* capture_ = nullptr;
   const GameTime* time_ = nullptr;

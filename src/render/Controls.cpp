@@ -20,12 +20,13 @@ Vec2 VirtualJoystick::Update(bool held, Vec2 cursor, Vec2 windowPixels, bool ign
   }
   Vec2 d = cursor - base_;
   const float len = glm::length(d);
-  if (!std::isfinite(len) || len < deadZone * radius_) {
+  if (!std::isfinite(len)) {
     knob_ = base_;
     return Vec2{0.0f};
   }
   if (len > radius_) d *= radius_ / len;
   knob_ = base_ + d;
+  if (len < deadZone * radius_) return Vec2{0.0f};
   return d / radius_;
 }
 

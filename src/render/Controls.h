@@ -8,10 +8,11 @@
 namespace heist {
 
 // A press anywhere puts the joystick's base there; dragging away deflects it, normalised over
-// the radius (a drag of the radius or more is full deflection); releasing recentres it.
+// the radius (a drag of the radius or more is full deflection); releasing recentres it. The knob
+// is drawn under the finger, up to the rim, dead zone included.
 class VirtualJoystick {
  public:
-  float radiusShare = 0.1f;  // radius, as a share of the window's shorter side
+  float radiusShare = 0.15f;  // radius, as a share of the window's shorter side: a thumb's reach
   float deadZone = 0.08f;    // deflections below this share of the radius read as none
 
   // One frame of the pointer. Returns the stick: x right, y up (screen up), length at most 1.

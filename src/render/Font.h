@@ -1,8 +1,11 @@
 #pragma once
-// A baked font: printable ASCII rasterised once into an alpha atlas (stb_truetype), laid out in
-// pixels. Characters outside the atlas draw as '?'.
+// A baked font: printable ASCII and the few other characters the game's texts use (the middle
+// dot, the minus sign, the multiplication sign), rasterised once into an alpha atlas
+// (stb_truetype), laid out in pixels. Text is UTF-8; characters outside the atlas, and bytes
+// that are not UTF-8, draw as '?'.
 #include <string>
 #include <string_view>
+#include <cstddef>
 #include <vector>
 
 #include "platform/Math.h"
@@ -29,6 +32,9 @@ class Font {
   float Width(std::string_view text, float height) const;
   // The baseline's offset below the middle of the line, for text centred on a point.
   float BaselineBelowCentre(float height) const;
+  // Above and below the baseline (descent negative), for a line `height` high.
+  float Ascent(float height) const { return ascent_ * height / kBakeHeight; }
+  float Descent(float height) const { return descent_ * height / kBakeHeight; }
 
   static const char* DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
@@ -38,7 +44,8 @@ class Font {
     float xoff, yoff, advance;
   };
   std::vector<unsigned char> atlas_;
-  std::vector<Glyph> glyphs_;  // 32..126
+  const Glyph& GlyphOf(char32_t code) const;
+  std::vector<Glyph> glyphs_;  // 32..126, then the extra characters in their order
   float ascent_ = 0, descent_ = 0;  // baked pixels, descent negative
   bool valid_ = false;
 };

@@ -1,11 +1,14 @@
 #include "render/Framebuffer.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include <stb_image_write.h>
 
 #include "platform/Failure.h"
+#include "platform/ProfileFile.h"
 #include "render/Gl.h"
 
 namespace heist {
@@ -20,15 +23,19 @@ bool WritePng(const Picture& picture, const std::string& path) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgba.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
     return false;
-  // Written beside the target and renamed, so a failed write never leaves a torn PNG.
-  const std::string temp = path + ".tmp";
-  const int ok = stbi_write_png(temp.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
-  if (!ok) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (!RegularOrAbsent(path)) return false;  // a device, a FIFO or a symlink there is never replaced
+  std::string png;
+  const int ok = stbi_write_png_to_func(
+      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size)); },
+      &png, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
+  if (!ok) return false;
+  // Written beside the target under a fresh name and renamed, so a failed write never leaves a
+  // torn PNG and nothing placed at a temporary's name is followed.
+  Temporary temp = CreateTemporaryBeside(path);
+  if (!temp.file) return false;
+  const bool written = WriteFully(temp.file.Get(), png) && temp.file.Close();
+  if (!written || !RegularOrAbsent(path) || std::rename(temp.path.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.path.c_str());
     return false;
   }
   return true;

@@ -17,7 +17,8 @@ struct Picture {
   Pixel At(int x, int y) const;  // y from the top; throws OutOfRange outside the picture
 };
 
-// Writes the picture as a PNG; false (and nothing half-written left behind) on failure.
+// Writes the picture as a PNG; false (and nothing half-written left behind) on failure, and when
+// something other than a regular file is at the path (it is left as it is).
 bool WritePng(const Picture& picture, const std::string& path);
 
 class Framebuffer {

@@ -6,6 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "effects/Feedback.h"
+#include "flow/GameManager.h"
+#include "platform/Label.h"
 #include "platform/Layers.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
@@ -95,16 +98,63 @@ bool IsItem(const SceneObject& o) {
   return o.Layer() == Layers::Collectable || o.Layer() == Layers::CollectablePocket;
 }
 
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// `model` grown by k about a world point.
+Mat4 ScaledAbout(const Mat4& model, Vec3 centre, float k) {
+  return glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), Vec3(k)) * glm::translate(Mat4(1.0f), -centre) * model;
+}
+
+// The character a mesh belongs to (its root is on the "Man" layer, or tagged as one), if any.
+const SceneObject* CharacterOf(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (p->Layer() == Layers::Man || p->CompareTag("Player") || p->CompareTag("Enemy")) return p;
+  return nullptr;
+}
+
+// Seeing the player through what covers him: how opaque a covering mesh stays, how quickly it
+// clears (before he is behind it, thanks to the margin) and how slowly it comes back.
+constexpr float kCoverAlpha = 0.12f;
+constexpr float kClearPerSecond = 9.0f;
+constexpr float kReturnPerSecond = 2.5f;
+constexpr float kCoverMargin = 0.75f;  // metres round the player's body, and the time he needs to get there
+const float kBodyPoints[] = {0.3f, 0.95f, 1.65f};  // heights on the player the eye must see
+
+// Whether the segment from a to b passes through the box (centre c, half size h).
+bool SegmentHitsBox(Vec3 a, Vec3 b, Vec3 c, Vec3 h) {
+  float t0 = 0.0f, t1 = 1.0f;
+  const Vec3 d = b - a;
+  for (int i = 0; i < 3; ++i) {
+    const float lo = c[i] - h[i], hi = c[i] + h[i];
+    if (std::fabs(d[i]) < 1e-6f) {
+      if (a[i] < lo || a[i] > hi) return false;
+      continue;
+    }
+    float ta = (lo - a[i]) / d[i], tb = (hi - a[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- camera ---------------------------------------------------------------------------------
 
 void FollowCamera::SnapTo(Vec3 target) {
   target_ = target;
+  lastAt_ = target;
+  velocity_ = Vec3(0.0f);
+  lead_ = Vec3(0.0f);
   placed_ = true;
 }
 
-void FollowCamera::Follow(Scene& scene, float seconds) {
+void FollowCamera::Follow(Scene& scene, float seconds, float aspect) {
+  if (aspect > 0.0f && std::isfinite(aspect)) aspect_ = aspect;
   SceneObject* player = scene.FindWithTag("Player");
   if (!player) return;
   const Vec3 at = player->Position();
@@ -115,7 +165,25 @@ void FollowCamera::Follow(Scene& scene, float seconds) {
   }
   const float t = std::clamp(seconds * followRate, 0.0f, 1.0f);
   target_ += (at - target_) * t;
+  if (seconds > 0.0f) {
+    // The lead follows the player's motion on the floor, smoothed so a jolt does not swing it.
+    Vec3 motion = (at - lastAt_) / seconds;
+    motion.y = 0.0f;
+    velocity_ += (motion - velocity_) * std::clamp(seconds * 8.0f, 0.0f, 1.0f);
+    Vec3 want = velocity_ * leadSeconds;
+    const float length = glm::length(want);
+    if (length > maxLead) want *= maxLead / length;
+    lead_ += (want - lead_) * std::clamp(seconds * leadRate, 0.0f, 1.0f);
+  }
+  lastAt_ = at;
 }
+
+float FollowCamera::DistanceScale() const {
+  // Portrait shows less across: step back so the room beside the player stays in view.
+  return 1.0f + portraitBack * std::clamp(1.0f / aspect_ - 1.0f, 0.0f, 1.0f);
+}
+
+Vec3 FollowCamera::Eye() const { return target_ + lead_ + offset * DistanceScale() + shake; }
 
 Mat4 FollowCamera::ViewProjection(float aspect) const {
   if (!(aspect > 0.0f)) aspect = 1.0f;
@@ -123,7 +191,7 @@ Mat4 FollowCamera::ViewProjection(float aspect) const {
   const float minAcross = glm::radians(42.0f);
   const float fovY = std::max(glm::radians(46.0f), 2.0f * std::atan(std::tan(minAcross * 0.5f) / aspect));
   const Mat4 proj = glm::perspective(fovY, aspect, 0.3f, 200.0f);
-  const Vec3 eye = Eye(), look = target_ + lookAhead;
+  const Vec3 eye = Eye(), look = target_ + lead_ + lookAhead + shake;
   const Mat4 view = glm::lookAt(Vec3{eye.x, eye.y, -eye.z}, Vec3{look.x, look.y, -look.z}, kUp);
   return proj * view * kMirrorZ;
 }
@@ -153,9 +221,35 @@ void Renderer::DrawNothing(Vec2 pixels) {
 void Renderer::Draw(Scene& scene, Vec2 pixels, float seconds, const JoystickView& joystick) {
   DrawNothing(pixels);
   if (!Valid() || pixels.x < 1.0f || pixels.y < 1.0f) return;
-  camera_.Follow(scene, seconds);
-  if (drawWorld) world_->Draw(scene, camera_.ViewProjection(pixels.x / pixels.y), camera_.Eye(), stats_);
-  if (drawInterface) interface_->Draw(scene, pixels, joystick, stats_);
+  if (feedback) feedback->Update();
+  camera_.Follow(scene, seconds, pixels.x / pixels.y);
+  camera_.shake = feedback ? feedback->Shake() : Vec3(0.0f);
+  const Mat4 viewProjection = camera_.ViewProjection(pixels.x / pixels.y);
+  if (drawWorld) world_->Draw(scene, viewProjection, camera_.Eye(), seconds, seeThrough, feedback, stats_);
+  if (!drawInterface) return;
+  // The timer beats in the round's last seconds: bigger and redder for a moment at each change.
+  Label* timer = nullptr;
+  Vec3 timerScale{1.0f};
+  Color timerColor = kWhite;
+  if (feedback && feedback->TimerPulse() > 0.0f) {
+    const GameManager* gm = scene.FindObjectOfType<GameManager>();
+    timer = gm ? gm->timerText.Get() : nullptr;
+    if (timer) {
+      const float beat = feedback->TimerPulse();
+      timerScale = timer->Object().LocalScale();
+      timerColor = timer->GetColor();
+      timer->Object().SetLocalScale(timerScale * (1.0f + 0.45f * beat));
+      const Color red{1.0f, 0.2f, 0.15f, timerColor.a};
+      timer->SetColor(Mix(timerColor, red, beat));
+    }
+  }
+  interface_->Draw(scene, pixels, joystick, stats_);
+  if (timer) {
+    // Put back as the game left it: the beat is drawn, never kept.
+    timer->Object().SetLocalScale(timerScale);
+    timer->SetColor(timerColor);
+  }
+  if (feedback) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
 }
 
 // ---- the level's meshes ---------------------------------------------------------------------
@@ -246,10 +340,34 @@ void Renderer::World::DrawBatch(const Range& mesh, std::size_t firstInstance, st
   ++stats.drawCalls;
 }
 
-void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, DrawStats& stats) {
+void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, float seconds, bool seeThrough,
+                           const Feedback* feedback, DrawStats& stats) {
   opaque.clear();
   transparent.clear();
   shadows.clear();
+  if (fadeScene != &scene) {
+    fade.clear();
+    fadeScene = &scene;
+  }
+  const SceneObject* player = scene.FindWithTag("Player");
+  const Vec3 feet = player ? player->Position() : Vec3(0.0f);
+  const bool watchPlayer = seeThrough && player && std::isfinite(feet.x) && std::isfinite(feet.y) && std::isfinite(feet.z);
+  // Whether a mesh (its world box) stands between the eye and the player.
+  // Characters and items are never faded: they are small, and they are what the player looks for.
+  auto covers = [&](const Mat4& model, const SceneObject& o, const SceneObject* character) {
+    if (!watchPlayer || character || IsItem(o)) return false;
+    const Vec3 c(model[3]);
+    const Vec3 h = 0.5f * Vec3(std::fabs(model[0][0]) + std::fabs(model[1][0]) + std::fabs(model[2][0]),
+                               std::fabs(model[0][1]) + std::fabs(model[1][1]) + std::fabs(model[2][1]),
+                               std::fabs(model[0][2]) + std::fabs(model[1][2]) + std::fabs(model[2][2]));
+    if (c.y + h.y < feet.y + 0.25f) return false;  // floors and what lies on them hide nothing
+    const Vec3 grown = h + Vec3(kCoverMargin);
+    for (float y : kBodyPoints)
+      if (SegmentHitsBox(feet + Vec3(0.0f, y, 0.0f), eye, c, grown)) return true;
+    return false;
+  };
+  const float cleared = seconds > 0.0f ? seconds * kClearPerSecond : 1.0f;
+  const float returned = seconds > 0.0f ? seconds * kReturnPerSecond : 1.0f;
   for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!r->Enabled()) continue;
     const SceneObject& o = r->Object();
@@ -268,11 +386,33 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
       // The unit capsule of this ratio is `ratio` high: scale its height back to the size.
       size.y = size.y / ratio;
     }
-    const Mat4 model = glm::scale(glm::translate(o.WorldMatrix(), r->offset), size);
+    Mat4 model = glm::scale(glm::translate(o.WorldMatrix(), r->offset), size);
+    const SceneObject* character = CharacterOf(o);
+    if (character && feedback) {
+      // A pop on a score, the crown's bounce on a new leader, the loser's flash.
+      const std::string& name = character->Name();
+      if (const float k = feedback->Punch(name); k != 1.0f) model = ScaledAbout(model, character->Position(), k);
+      if (o.Name() == "Crown")
+        if (const float k = feedback->CrownPunch(name); k != 1.0f) model = ScaledAbout(model, o.Position(), k);
+      if (const float f = feedback->Flash(name); f > 0.0f) color = Mix(color, Color{1.0f, 1.0f, 1.0f, color.a}, f);
+    }
     const glm::mat3 linear(model);
     const float det = glm::determinant(linear);
     if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;  // scaled to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    float seen = 1.0f;  // share of the mesh's opacity drawn
+    if (covers(model, o, character)) {
+      float& f = fade.try_emplace(r, 1.0f).first->second;
+      f = std::max(kCoverAlpha, f - cleared);
+      seen = f;
+      ++stats.seenThrough;
+    } else if (auto it = seeThrough ? fade.find(r) : fade.end(); it != fade.end()) {
+      it->second += returned;
+      if (it->second >= 1.0f) fade.erase(it);
+      else seen = it->second;
+    }
+    const float alpha = (clear ? color.a : 1.0f) * seen;
+    if (seen < 1.0f) clear = true;
     Item item;
     item.mesh = MeshKey(r->mesh, ratio) * 2 + (det < 0.0f ? 1 : 0);
     item.range = MeshFor(static_cast<int>(r->mesh), ratio);
@@ -283,7 +423,7 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
     item.instance.color[0] = color.r;
     item.instance.color[1] = color.g;
     item.instance.color[2] = color.b;
-    item.instance.color[3] = clear ? color.a : 1.0f;
+    item.instance.color[3] = alpha;
     (clear ? transparent : opaque).push_back(item);
 
     if (IsItem(o)) {
@@ -292,6 +432,29 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, D
       const Vec3 at = o.Position();
       if (at.y > -0.5f && radius > 0.01f)
         shadows.push_back({at.x, 0.02f, at.z, radius, 0.45f * std::clamp(1.0f - at.y / 5.0f, 0.25f, 1.0f)});
+    }
+  }
+  if (feedback) {
+    for (const Particle& p : feedback->Particles(scene)) {
+      const bool ring = p.kind == Particle::Ring;
+      const MeshKind kind = p.kind == Particle::Cube ? MeshKind::Box : ring ? MeshKind::Cylinder : MeshKind::Sphere;
+      const Vec3 size = ring ? Vec3{p.size, 0.03f, p.size} : Vec3(p.size);
+      Mat4 model = glm::scale(glm::translate(Mat4(1.0f), p.at), size);
+      if (p.kind == Particle::Cube) model = glm::rotate(model, p.at.y * 3.0f, glm::normalize(Vec3{1.0f, 1.0f, 0.3f}));
+      Item item;
+      item.mesh = MeshKey(kind, 1.0f) * 2;
+      item.range = MeshFor(static_cast<int>(kind), 1.0f);
+      item.depth = glm::length(p.at - eye);
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+      std::copy_n(glm::value_ptr(model), 16, item.instance.model);
+      std::copy_n(glm::value_ptr(normal), 9, item.instance.normal);
+      // Stars and sparkles glow: lit or not, they stay bright.
+      const float glow = p.kind == Particle::Cube ? 1.0f : 1.25f;
+      item.instance.color[0] = std::min(1.0f, p.color.r * glow);
+      item.instance.color[1] = std::min(1.0f, p.color.g * glow);
+      item.instance.color[2] = std::min(1.0f, p.color.b * glow);
+      item.instance.color[3] = ring ? p.color.a : 1.0f;
+      (ring ? transparent : opaque).push_back(item);
     }
   }
   for (const char* tag : {"Player", "Enemy"}) {

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's two passes, kept apart: the level's meshes and the interface.
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -12,12 +13,16 @@ namespace heist {
 class Scene;
 class Canvas;
 class SceneObject;
+class MeshRenderer;
+class Feedback;
 
 struct Renderer::World {
   World();
   ~World();
   bool Valid(std::string& error) const;
-  void Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, DrawStats& stats);
+  // `seconds` since the last draw fades covering meshes in and out; 0 (a still) jumps.
+  void Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, float seconds, bool seeThrough, const Feedback* feedback,
+            DrawStats& stats);
 
   struct Range {
     int first = 0, count = 0;
@@ -48,6 +53,10 @@ struct Renderer::World {
     Instance instance;
   };
   std::vector<Item> opaque, transparent;
+  // Meshes between the eye and the player are seen through while they cover him: each one's
+  // share of its own opacity, easing back to 1 (and out of the map) once he is clear.
+  std::unordered_map<const MeshRenderer*, float> fade;
+  const Scene* fadeScene = nullptr;
   std::vector<Instance> instances;
   std::vector<Shadow> shadows;
 };
@@ -57,6 +66,8 @@ struct Renderer::Interface {
   ~Interface();
   bool Valid(std::string& error) const;
   void Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats);
+  // Over the interface: numbers rising from characters, off-screen markers, the last items' banner.
+  void DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& viewProjection, const Feedback& feedback, DrawStats& stats);
 
   struct Vertex {
     float x, y;        // pixels

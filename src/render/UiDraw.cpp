@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
@@ -13,6 +14,7 @@
 #include "render/Font.h"
 #include "render/Gl.h"
 #include "render/RendererParts.h"
+#include "render/TextPlacement.h"
 
 namespace heist {
 namespace {
@@ -139,6 +141,13 @@ float ScreenAngle(const SceneObject& object) {
   if (std::fabs(x.x) + std::fabs(x.y) < 1e-6f) return 0.0f;
   return std::atan2(x.y, x.x);
 }
+
+// Eight ways around a glyph, for its outline.
+constexpr Vec2 kOutlineDirections[] = {{1.0f, 0.0f},      {-1.0f, 0.0f},     {0.0f, 1.0f},       {0.0f, -1.0f},
+                                       {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+
+// Dark text sits on its own light row or button; light text may sit over anything.
+bool NeedsOutline(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.4f; }
 
 }  // namespace
 
@@ -306,12 +315,20 @@ void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& jo
       const Vec2 scale = glm::abs(CanvasScale(*object));
       const float height = label->FontSize() * ppu * scale.y;
       if (color.a > 0.0f && height >= 1.0f) {
-        const float width = font.Width(label->Text(), height);
-        Vec2 pen = pivot;
-        if (label->Alignment() == TextAlign::Center) pen.x -= width * 0.5f;
-        else if (label->Alignment() == TextAlign::Right) pen.x -= width;
-        pen.y -= font.BaselineBelowCentre(height);
-        for (const GlyphQuad& g : font.Layout(label->Text(), height))
+        const Vec2 pen = PlaceText(font, label->Text(), label->Alignment(), pivot, height).pen;
+        const std::vector<GlyphQuad> glyphs = font.Layout(label->Text(), height);
+        // Light text lies over the mall's pale floors and walls as often as over a panel: a dark
+        // outline keeps it readable on all of them. The whole line's outline goes first, so it
+        // never covers a neighbouring letter.
+        if (NeedsOutline(color)) {
+          const float r = std::clamp(height * 0.06f, 1.0f, 4.0f);
+          const Color edge{0.04f, 0.05f, 0.1f, color.a * 0.85f};
+          for (const Vec2 d : kOutlineDirections)
+            for (const GlyphQuad& g : glyphs)
+              quad(pen + g.min + d * r, pen + g.max + d * r, g.uvMin, g.uvMax, edge, static_cast<float>(kText), 2.0f,
+                   1.0f, 0.0f, Vec2{1.0f}, pivot, angle);
+        }
+        for (const GlyphQuad& g : glyphs)
           quad(pen + g.min, pen + g.max, g.uvMin, g.uvMax, color, static_cast<float>(kText), 2.0f, 1.0f, 0.0f,
                Vec2{1.0f}, pivot, angle);
         ++stats.widgets;
@@ -321,10 +338,11 @@ void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& jo
 
   setClip(whole);
   if (joystick.shown && joystick.radius > 0.0f) {
+    // The fixed image's look (scene data), at the live size: a dark disc under a white rim.
     const float r = joystick.radius, k = r * 0.42f;
-    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {1.0f, 1.0f, 1.0f, 0.45f}, kRing, 2.0f,
+    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {0.08f, 0.09f, 0.16f, 0.3f}, kDisc, 2.0f,
          1.0f, 0.0f, Vec2{r}, joystick.base, 0.0f);
-    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {0.1f, 0.1f, 0.2f, 0.18f}, kDisc, 2.0f,
+    quad(joystick.base - Vec2{r}, joystick.base + Vec2{r}, Vec2{-1.0f}, Vec2{1.0f}, {1.0f, 1.0f, 1.0f, 0.7f}, kRing, 2.0f,
          1.0f, 0.0f, Vec2{r}, joystick.base, 0.0f);
     quad(joystick.knob - Vec2{k}, joystick.knob + Vec2{k}, Vec2{-1.0f}, Vec2{1.0f}, {1.0f, 1.0f, 1.0f, 0.75f}, kDisc, 2.0f,
          1.0f, 0.0f, Vec2{k}, joystick.knob, 0.0f);

@@ -40,11 +40,15 @@ void Coin::Initialize(Vec3 mainCoinPosition, int amount) {
   });
 }
 
+void Coin::CountArrival(GameManager& gm) {
+  gm.GameScore(SaturatingAdd(gm.GameScore(), 1));  // a stored score may sit at the limit
+  gm.RangProgressValue(gm.RangProgressValue() + 1.0f / static_cast<float>(gm._nextRangReq));
+}
+
 void Coin::Arrive() {
   OnGetCoin.Raise(_moneyAmount);
   GameManager& gm = *GM_;
-  gm.GameScore(CheckedAdd(gm.GameScore(), 1));
-  gm.RangProgressValue(gm.RangProgressValue() + 1.0f / static_cast<float>(gm._nextRangReq));
+  CountArrival(gm);
   if (Trace::On()) {
     Ref<Money> money = Money::Instance();
     Trace::Emit("coin", {{"amount", _moneyAmount},

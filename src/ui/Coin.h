@@ -19,6 +19,10 @@ class Coin : public Component {
   void Initialize(Vec3 mainCoinPosition, int amount);
 
   int MoneyAmount() const { return _moneyAmount; }
+
+  // What every arriving coin adds besides its amount: one to the game score (the rank check
+  // included), then one requirement's worth of rank progress.
+  static void CountArrival(GameManager& gm);
   Vec3 SideDirection() const { return _sideDirection; }
   float SpeedCoefficient() const { return _speedCoefficient; }
 

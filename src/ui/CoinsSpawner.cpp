@@ -3,18 +3,54 @@
 #include <algorithm>
 
 #include "flow/Communicator.h"
+#include "flow/GameManager.h"
 #include "flow/InstanceSlot.h"
 #include "flow/SceneTransition.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 #include "ui/Coin.h"
 #include "ui/Money.h"
 
 namespace heist {
 
+namespace {
+constexpr const char* kCoinsOwedCount = "CoinsOwedCount";
+constexpr const char* kCoinsOwedAmount = "CoinsOwedAmount";
+}  // namespace
+
 Ref<CoinsSpawner> CoinsSpawner::Instance() { return InstanceOf<CoinsSpawner>(); }
 
 void CoinsSpawner::OnCreated() { InstanceOf<CoinsSpawner>() = this; }
+
+// Scene start comes after every creation: the round manager has loaded the rank by then.
+void CoinsSpawner::OnSceneStart() { PayCoinsOwed(); }
+
+void CoinsSpawner::PayCoinsOwed() {
+  SettingsStore& store = Settings();
+  // A claim never owes more coins than it makes, nor a negative amount, whatever the file says.
+  int count = std::clamp(store.GetInt(kCoinsOwedCount, 0), 0, MaximalCoinsCount);
+  int amount = std::max(store.GetInt(kCoinsOwedAmount, 0), 0);
+  if (count == 0) return;
+  GameManager& gm = *Ref<GameManager>(GetScene().FindObjectOfType<GameManager>());
+  Money& money = *Money::Instance();
+  if (Trace::On()) Trace::Emit("coins_owed", {{"coins", count}, {"amount", amount}});
+  for (; count > 0; --count) {
+    const int share = count == 1 ? amount : amount / count;  // the last carries the rest
+    money.RealAmount(SaturatingAdd(money.RealAmount(), share));
+    amount -= share;
+    store.SetInt(kCoinsOwedCount, count - 1);
+    store.SetInt(kCoinsOwedAmount, amount);
+    Coin::CountArrival(gm);
+  }
+}
+
+void CoinsSpawner::TakeOffOwed(int amount) {
+  SettingsStore& store = Settings();
+  store.SetInt(kCoinsOwedCount, std::max(store.GetInt(kCoinsOwedCount, 0) - 1, 0));
+  store.SetInt(kCoinsOwedAmount, std::max(SaturatingAdd(store.GetInt(kCoinsOwedAmount, 0), -amount), 0));
+}
 
 void CoinsSpawner::Spawn(int moneyAmount, bool shouldWaitTillEnd) {
   const int n = std::clamp(moneyAmount, 0, MaximalCoinsCount);
@@ -28,7 +64,10 @@ void CoinsSpawner::Spawn(int moneyAmount, bool shouldWaitTillEnd) {
     SceneObject& made = GetScene().Instantiate(_coinPrefab, &Object(), _coinStartPosition->Position(), kIdentity);
     Coin& coin = *Ref<Coin>(made.GetComponent<Coin>());
     if (shouldWaitTillEnd) _coins.emplace_back(coin);
-    coin.OnGetCoin.Subscribe(*this, [this](int amount) { OnCoinArrived(amount); });
+    coin.OnGetCoin.Subscribe(*this, [this, shouldWaitTillEnd](int amount) {
+      OnCoinArrived(amount);
+      if (shouldWaitTillEnd) TakeOffOwed(amount);  // a claimed coin has landed
+    });
     const Vec3 target = _mainCoin->Position();
     coin.Initialize(target, k == 1 ? remaining : share);
     remaining -= share;
@@ -37,7 +76,7 @@ void CoinsSpawner::Spawn(int moneyAmount, bool shouldWaitTillEnd) {
 
 void CoinsSpawner::OnCoinArrived(int amount) {
   Money& money = *Money::Instance();
-  money.RealAmount(CheckedAdd(money.RealAmount(), amount));
+  money.RealAmount(SaturatingAdd(money.RealAmount(), amount));  // a stored balance may sit at the limit
   money.Blink();
 }
 
@@ -47,6 +86,10 @@ void CoinsSpawner::SpawnCoinsFromWinScreen() {
   _claimed = true;
   Money& money = *Money::Instance();
   const int a = money.VirtualAmount();
+  // Stored with the claim: a crash before the last coin lands leaves them owed to the next load.
+  const int coins = std::clamp(a, 0, MaximalCoinsCount);
+  Settings().SetInt(kCoinsOwedCount, coins);
+  Settings().SetInt(kCoinsOwedAmount, coins > 0 ? a : 0);
   Spawn(a, true);
   money.VirtualAmount(CheckedSub(money.VirtualAmount(), a));
   StartRoutine(WaitForAllCoinsDisappear());

@@ -2,6 +2,10 @@
 // CoinsSpawner: turns a coin amount into at most 35 flying coins that burst out of a start point
 // and fly to the wallet's coin icon; each arrival adds its share to the balance. After a claim
 // from an end screen it waits for the last coin and then starts the loading overlay.
+//
+// The claimed coins still in the air are stored (CoinsOwedCount, CoinsOwedAmount; each arrival
+// takes itself off both), so a crash during the flight does not lose them: the next load pays
+// them, coin by coin, right after the round manager's start-up.
 #include <vector>
 
 #include "platform/Component.h"
@@ -34,12 +38,18 @@ class CoinsSpawner : public Component {
 
   const std::vector<Ref<Coin>>& Coins() const { return _coins; }
 
+  // Pays the claimed coins a crash kept from arriving, one by one through what an arrival adds
+  // (money, game score, rank progress), so the rank check sees every step.
+  void PayCoinsOwed();
+
  protected:
   void OnCreated() override;
+  void OnSceneStart() override;
 
  private:
   Routine WaitForAllCoinsDisappear();
   void OnCoinArrived(int amount);
+  static void TakeOffOwed(int amount);
 
   std::vector<Ref<Coin>> _coins;  // coins whose arrival a claim waits for; empty when idle
   bool _claimed = false;          // a claim from an end screen has been made in this load

@@ -36,7 +36,7 @@ void Money::Add(MoneyType moneyType, int amount, bool showAnimation) {
       if (showAnimation)
         CoinsSpawner::Instance()->Spawn(amount, false);
       else
-        RealAmount(CheckedAdd(RealAmount(), amount));
+        RealAmount(SaturatingAdd(RealAmount(), amount));  // the stored balance may sit at the limit
       return;
   }
   throw OutOfRange("moneyType = " + std::to_string(static_cast<int>(moneyType)));

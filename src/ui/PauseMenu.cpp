@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "platform/SceneObject.h"
+#include "platform/Trace.h"
 #include "ui/UIManager.h"
 
 namespace heist {
@@ -19,7 +20,6 @@ bool PauseMenu::SettingsOpen() const { return _settingsPanel && _settingsPanel->
 
 void PauseMenu::Pause() {
   if (!RoundRunning() || MenuOpen()) return;
-  _restartButton->SetActive(true);
   _menu->SetActive(true);
   Hold();
 }
@@ -52,7 +52,13 @@ void PauseMenu::RestartRound() {
   UIManager::Instance()->RestartLevel();
 }
 
-void PauseMenu::Hold() { GetEngine().SetPaused(MenuOpen() || SettingsOpen() || _heldForFocus); }
+void PauseMenu::Hold() {
+  const bool hold = MenuOpen() || SettingsOpen() || _heldForFocus;
+  GetEngine().SetPaused(hold);
+  if (hold == _holding) return;
+  _holding = hold;
+  if (Trace::On()) Trace::Emit("pause", {{"paused", hold}, {"menu", MenuOpen()}, {"settings", SettingsOpen()}});
+}
 
 void PauseMenu::OnFrame() {
   const InputAxes& input = GetEngine().Service<InputAxes>();

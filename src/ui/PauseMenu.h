@@ -6,7 +6,8 @@
 // feeds its back gesture as Escape and a hidden page as focus loss). Esc or P on the menu resumes;
 // on the settings panel they go back to where it was opened from. Focus loss outside a round holds
 // the game, without a menu, until focus returns. Headless, nothing feeds keys or focus, so the
-// autopilot's rounds never pause.
+// autopilot's rounds never pause. Each change of the hold is traced ("pause" {paused, menu,
+// settings}), so presentation can hush the music while the game stands still.
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -19,7 +20,6 @@ class PauseMenu : public Component {
  public:
   Ref<GameManager> GM_;
   Ref<SceneObject> _menu;           // the menu's panel; shown while it is open
-  Ref<SceneObject> _restartButton;  // RESTART ROUND, offered only while the round runs
   Ref<SceneObject> _settingsPanel;  // the settings panel
 
   // After the first tap and before the round's end (the start prompt, the end screens and the
@@ -45,6 +45,7 @@ class PauseMenu : public Component {
 
   bool _settingsFromMenu = false;
   bool _heldForFocus = false;
+  bool _holding = false;  // what Hold last asked of the engine
 };
 
 }  // namespace heist

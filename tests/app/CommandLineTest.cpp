@@ -19,6 +19,13 @@ TEST(CommandLine, HeadlessFlagsAreRead) {
   EXPECT_EQ(r.options.skill, "novice");
 }
 
+TEST(CommandLine, AHeadlessRunCanBeRecorded) {
+  ParseResult r = ParseCommandLine({"--headless", "--audio", "run.wav"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  EXPECT_EQ(r.options.audio.value_or(""), "run.wav");
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.audio.has_value());
+}
+
 TEST(CommandLine, DefaultsWithoutFlags) {
   ParseResult r = ParseCommandLine({});
   ASSERT_EQ(r.exitCode, -1);
@@ -33,7 +40,11 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--rounds", "0"},   {"--rounds", "x"}, {"--level", "0"},
       {"--level", "-3"},    {"--seed", "-1"},    {"--rounds"},      {"--at", "soon"},
-      {"--at", "-2"},       {"stray"},           {"--skill", "pro"}, {"--skill"},
+      {"--at", "-2"},       {"stray"},           {"--audio", "a.wav"},
+      {"--size", "390x"}, {"--size", "0x844"},
+      {"--size", "+390x844"}, {"--size", "0x186x844"}, {"--size", "390 x844"}, {"--size", "9000x10"},
+      {"--size", "390X844"}, {"--headless", "--size", "390x844"},
+      {"--skill", "pro"}, {"--skill"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -109,13 +120,41 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at", "--skill"})
+                           "--screenshot", "--at", "--audio", "--size", "--cheats", "--skill"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, SizesAreDecimalWidthByHeight) {
+  ParseResult r = ParseCommandLine({"--screenshot", "p.png", "--size", "390x844"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  ASSERT_TRUE(r.options.size);
+  EXPECT_EQ(r.options.size->width, 390);
+  EXPECT_EQ(r.options.size->height, 844);
+  EXPECT_FALSE(ParseCommandLine({}).options.size) << "the window's own size stays the default";
+  EXPECT_FALSE(ParseCommandLine({}).options.cheats);
+  EXPECT_TRUE(ParseCommandLine({"--cheats"}).options.cheats);
+  struct Case {
+    const char* text;
+    int width, height;  // 0: refused
+  };
+  const Case cases[] = {{"1x8192", 1, 8192}, {"0720x1280", 720, 1280}, {"8193x10", 0, 0}, {"-1x5", 0, 0},
+                        {"0x1A0x10", 0, 0},  {"1e3x10", 0, 0},       {"x", 0, 0},       {"99999999999x1", 0, 0}};
+  for (const Case& c : cases) {
+    const std::optional<PixelSize> s = ParsePixelSize(c.text);
+    EXPECT_EQ(s.has_value(), c.width > 0) << c.text;
+    if (s && c.width > 0) {
+      EXPECT_EQ(s->width, c.width) << c.text;
+      EXPECT_EQ(s->height, c.height) << c.text;
+    }
+  }
 }
 
 TEST(CommandLine, ShotMoments) {
   EXPECT_EQ(ParseShotMoment("start")->kind, ShotMoment::Start);
   EXPECT_EQ(ParseShotMoment("end")->kind, ShotMoment::End);
+  EXPECT_EQ(ParseShotMoment("pause")->kind, ShotMoment::Pause);
+  EXPECT_EQ(ParseShotMoment("settings")->kind, ShotMoment::Settings);
+  EXPECT_FALSE(ParseShotMoment("Pause"));
   auto s = ParseShotMoment("12.5");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->kind, ShotMoment::Seconds);

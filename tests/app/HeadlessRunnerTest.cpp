@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,6 +22,8 @@
 
 #include "characters/Collector.h"
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "ui/FirstRoundHint.h"
 
 namespace heist {
 namespace {
@@ -255,6 +265,19 @@ TEST(HeadlessRunner, TheSummaryLineCarriesEveryFieldOfTheContract) {
   EXPECT_EQ(events, (std::vector<std::string>{"level_start", "level_finish"}));
 }
 
+TEST(HeadlessRunner, TheAutopilotsFirstDragEndsTheFirstRoundHintAsAPersonsWould) {
+  Options o = Seeded(2, 1, 2);
+  o.headless = true;
+  std::ostringstream out;
+  HeadlessHooks hooks;
+  std::vector<int> done;
+  hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
+    done.push_back(e.Settings().GetInt(FirstRoundHint::kDoneKey, 0));
+  };
+  ASSERT_EQ(RunHeadless(o, out, hooks), 0);
+  EXPECT_EQ(done, (std::vector<int>{1, 1}));
+}
+
 // A stored level at the top of the range ends its rounds like any other and stays there.
 TEST(HeadlessRunner, TheTopLevelPlaysItsRoundsToTheirEnd) {
   constexpr int kTop = 2147483647;
@@ -294,6 +317,76 @@ TEST(HeadlessRunner, ARoundThatNeverEndsExitsOneWithoutASummary) {
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(summaries, 0);
   EXPECT_NE(err.find("round 1 did not end within 20 simulated seconds\n"), std::string::npos) << err;
+}
+
+// ---- output paths ---------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+class OutputPaths : public ::testing::Test {
+ protected:
+  OutputPaths() {
+    dir = fs::temp_directory_path() / (std::string("heist-outputs-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                                       std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~OutputPaths() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // Runs the game under a timeout (exit 124 when it hangs); `prefix` runs in the shell first.
+  int Run(const std::string& args, const std::string& prefix = "") {
+    const std::string cmd = prefix + " exec timeout 60 '" HEIST_BINARY "' " + args + " >'" + (dir / "out").string() +
+                            "' 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(("sh -c \"" + cmd + "\"").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::string Read(const char* name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static long Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+  static long LinesWith(const std::string& text, const std::string& part) {
+    long n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  fs::path dir;
+};
+
+TEST_F(OutputPaths, ATraceIntoAFifoWithoutAReaderIsRefusedNotWaitedOn) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  EXPECT_EQ(Run("--headless --trace '" + (dir / "fifo").string() + "'"), 2) << "124: it hung";
+  EXPECT_EQ(Lines(Read("err")), 1) << Read("err");
+  EXPECT_NE(Read("err").find("without a reader"), std::string::npos) << Read("err");
+  EXPECT_EQ(Read("out"), "");
+}
+
+TEST_F(OutputPaths, ATraceIntoADeviceIsWritten) {
+  // Our own null device: a trace written through a device node, as --trace /dev/stderr is.
+  if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) GTEST_SKIP() << "cannot make a device node";
+  EXPECT_EQ(Run("--headless --trace '" + (dir / "null").string() + "'"), 0) << Read("err");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(Lines(Read("out")), 1);
+}
+
+TEST_F(OutputPaths, AFailingTraceOrSummaryWriteIsSaidOnceAndExitsOne) {
+  // A full disk, as a file-size limit (in 512-byte blocks) with its signal ignored.
+  const std::string full = "trap '' XFSZ; ulimit -f 8;";
+  EXPECT_EQ(Run("--headless --rounds 2 --trace '" + (dir / "trace.jsonl").string() + "'", full), 1) << Read("err");
+  EXPECT_EQ(LinesWith(Read("err"), "cannot write"), 1) << Read("err");
+  EXPECT_EQ(LinesWith(Read("err"), "trace: cannot write"), 1) << Read("err");
+  EXPECT_EQ(Lines(Read("out")), 2) << "the rounds still ran to their end";
+
+  // Summaries of a long run, past the limit on stdout.
+  const std::string tiny = "trap '' XFSZ; ulimit -f 1;";
+  EXPECT_EQ(Run("--headless --rounds 3", tiny), 1) << Read("err");
+  EXPECT_EQ(LinesWith(Read("err"), "cannot write"), 1) << Read("err");
+  EXPECT_EQ(LinesWith(Read("err"), "cannot write the round summaries"), 1) << Read("err");
 }
 
 }  // namespace

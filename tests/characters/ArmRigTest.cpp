@@ -84,8 +84,19 @@ TEST_F(ArmRigTest, EachPocketShownVibratesOnce) {
   p.PlayerScore(0);   // hidden
   p.PlayerScore(1);   // shown again
   EXPECT_EQ(successes(), 2);
+  // A fall of several pockets hides them all; each one filled again vibrates again.
+  const int d = p.pocketsDevider;
+  p.PlayerScore(3 * d);  // pockets 1 and 2 shown
+  EXPECT_EQ(successes(), 4);
+  p.PlayerScore(d);      // a lost fight: pockets 1 and 2 hidden
+  p.PlayerScore(2 * d);  // pocket 1 shown again
+  EXPECT_EQ(successes(), 5);
+  p.PlayerScore(11 * d);  // several pockets at once: one each
+  EXPECT_EQ(successes(), 14);
+  p.PlayerScore(12 * d);  // the twelfth pocket, filled at one go, shows too
+  EXPECT_EQ(successes(), 15);
   Named("Red").PlayerScore(1);  // a bot's pockets do not vibrate
-  EXPECT_EQ(successes(), 2);
+  EXPECT_EQ(successes(), 15);
 }
 
 }  // namespace

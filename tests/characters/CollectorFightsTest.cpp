@@ -100,23 +100,35 @@ TEST_F(CollectorFightsTest, ABotMeetingThePlayerForgetsItsTarget) {
   }
 }
 
-// The order in which the loser's score, stun and drop start, as the trace records them.
+// The order in which the consequences start, and on whom, in each of the nine cells: three tag
+// pairs by three outcomes, as the first side's handling records them in the trace.
 TEST_F(CollectorFightsTest, ConsequencesStartInTheirOrder) {
+  using Step = std::pair<std::string, std::string>;  // (event, who)
+  using Steps = std::vector<Step>;
   struct Case {
-    Names roster;
+    const char* name;
+    Names roster;  // roster[0] is S, the side that handles first; roster[1] is T
     int a, b;
-    Names events;
+    Steps steps;
   };
   const Case cases[] = {
-      {{"Red", "Player"}, 3, 10, {"score", "drop", "stun", "fight"}},  // bot meets player, bot weaker
-      {{"Red", "Player"}, 10, 7, {"score", "stun", "drop", "fight"}},
-      {{"Player", "Red"}, 3, 10, {"score", "stun", "drop", "fight"}},
-      {{"Player", "Red"}, 5, 5, {"stun", "stun", "fight"}},
+      {"bot meets player, weaker", {"Red", "Player"}, 3, 10, {{"score", "Red"}, {"drop", "Red"}, {"stun", "Red"}}},
+      {"bot meets player, equal", {"Red", "Player"}, 5, 5, {{"stun", "Player"}, {"stun", "Red"}}},
+      {"bot meets player, stronger", {"Red", "Player"}, 10, 7,
+       {{"score", "Player"}, {"stun", "Player"}, {"drop", "Player"}}},
+      {"player meets bot, weaker", {"Player", "Red"}, 3, 10,
+       {{"score", "Player"}, {"stun", "Player"}, {"drop", "Player"}}},
+      {"player meets bot, equal", {"Player", "Red"}, 5, 5, {{"stun", "Player"}, {"stun", "Red"}}},
+      {"player meets bot, stronger", {"Player", "Red"}, 10, 7, {{"score", "Red"}, {"stun", "Red"}, {"drop", "Red"}}},
+      {"bot meets bot, weaker", {"Red", "Blue", "Player"}, 3, 10, {{"score", "Red"}, {"stun", "Red"}, {"drop", "Red"}}},
+      {"bot meets bot, equal", {"Red", "Blue", "Player"}, 5, 5, {{"stun", "Blue"}, {"stun", "Red"}}},
+      {"bot meets bot, stronger", {"Red", "Blue", "Player"}, 10, 7,
+       {{"score", "Blue"}, {"stun", "Blue"}, {"drop", "Blue"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.roster[0] + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+    SCOPED_TRACE(c.name);
     Reboot();
-    BuildRound({.lvl = 1, .roster = c.roster});
+    BuildRound({.lvl = 2, .roster = c.roster});
     RunFrames(1);
     Collector& A = Who(c.roster[0]);
     Collector& B = Who(c.roster[1]);
@@ -127,17 +139,14 @@ TEST_F(CollectorFightsTest, ConsequencesStartInTheirOrder) {
     CaptureTrace();
     Contacts().Queue(ContactKind::CollisionBegin, A.Object(), B.Object());
     RunSteps(1);
-    Names seen;
+    Steps seen;
     for (const auto& line : trace) {
       auto j = nlohmann::json::parse(line);
       const std::string e = j["event"];
-      if (e == "fight") {
-        seen.push_back(e);
-        break;  // the first side's handling ends here
-      }
-      if (e == "score" || e == "drop" || e == "stun") seen.push_back(e);
+      if (e == "fight") break;  // the first side's handling ends here
+      if (e == "score" || e == "drop" || e == "stun") seen.emplace_back(e, j["who"]);
     }
-    EXPECT_EQ(seen, c.events);
+    EXPECT_EQ(seen, c.steps);
     auto fights = TraceEvents("fight");
     ASSERT_EQ(fights.size(), 2u);  // both sides considered the contact
     EXPECT_EQ(fights[0]["handler"], c.roster[0]);

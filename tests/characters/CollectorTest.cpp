@@ -142,7 +142,12 @@ TEST_F(CollectorTest, RolesComeFromTheTag) {
   EXPECT_TRUE(Named("Red").AI);
   EXPECT_FALSE(Named("Red").PMove);
   EXPECT_EQ(Player().GM_.Get(), gm);
-  Player().CanAttack();  // nothing to permit on the player
+  // The player has no agent: permitting it changes nothing, on it or on any bot.
+  Named("Red").CanNotAttack();
+  EXPECT_NO_THROW(Player().CanAttack());
+  EXPECT_NO_THROW(Player().CanNotAttack());
+  EXPECT_FALSE(Player().AI);
+  EXPECT_FALSE(Named("Red").AI->canHit);
   Named("Red").CanAttack();
   EXPECT_TRUE(Named("Red").AI->canHit);
   Named("Red").CanNotAttack();

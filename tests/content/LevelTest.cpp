@@ -128,6 +128,29 @@ class LevelTest : public ::testing::Test {
     }
   }
 
+  // Boots the level once for each room index of every list, so every room is seen open: levels
+  // 4 to 10 draw the side, then one index per list, before any room opens.
+  template <class Check>
+  void ForEachRoomIndex(Check check) {
+    Boot(5, {0, 0, 0, 0});
+    const int lefts = static_cast<int>(Hub().leftRooms.size()), rights = static_cast<int>(Hub().rightRooms.size());
+    const int ups = static_cast<int>(Hub().upRooms.size());
+    for (int i = 0; i < std::max(lefts, rights); ++i) {
+      const int l = std::min(i, lefts - 1), r = std::min(i, rights - 1);
+      SCOPED_TRACE("left room " + std::to_string(l) + ", right room " + std::to_string(r));
+      Boot(5, {0, l, r, 0});
+      EXPECT_EQ(Hub().activatedRooms.left, l);
+      EXPECT_EQ(Hub().activatedRooms.right, r);
+      check();
+    }
+    for (int i = 1; i < ups; ++i) {
+      SCOPED_TRACE("up room " + std::to_string(i));
+      Boot(5, {2, 0, 0, i});
+      EXPECT_EQ(Hub().activatedRooms.up, i);
+      check();
+    }
+  }
+
   std::unique_ptr<Engine> engine;
 };
 
@@ -222,37 +245,25 @@ TEST_F(LevelTest, SceneDataTheRoundReliesOnAtEachLevelBand) {
 }
 
 TEST_F(LevelTest, EveryRoomOfEveryListIsFullAndReachableWhenItOpens) {
-  // Levels 4 to 10 draw the side, then one index per list, before any room opens.
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE("left and right room " + std::to_string(i));
-    Boot(5, {0, i, i, 0});
-    EXPECT_EQ(Hub().activatedRooms.left, i);
-    EXPECT_EQ(Hub().activatedRooms.right, i);
-    ExpectEveryActiveRoomFullAndReachable();
-  }
-  for (int i = 1; i < 3; ++i) {
-    SCOPED_TRACE("up room " + std::to_string(i));
-    Boot(5, {2, 0, 0, i});
-    EXPECT_EQ(Hub().activatedRooms.up, i);
-    ExpectEveryActiveRoomFullAndReachable();
-  }
+  ForEachRoomIndex([&] { ExpectEveryActiveRoomFullAndReachable(); });
 }
 
 TEST_F(LevelTest, GoodsStayPutUntilSomeoneComes) {
   // Nothing starts buried or overlapping: before the first tap no item moves and every container
-  // still holds its goods.
-  Boot(11);
-  std::vector<std::pair<SceneObject*, Vec3>> before;
-  for (SceneObject* room : ActiveRooms())
-    for (const Ref<SceneObject>& item : room->GetComponent<LevelPart>()->collectables)
-      before.emplace_back(item.Get(), item->Position());
-  ASSERT_FALSE(before.empty());
-  engine->RunSeconds(3.0);
-  for (const auto& [item, at] : before) {
-    SCOPED_TRACE(item->Name() + " in " + item->Parent()->Name());
-    EXPECT_TRUE(item->ActiveInScene());
-    EXPECT_LT(glm::length(item->Position() - at), 0.05f);
-  }
+  // still holds its goods, in every room of every list.
+  ForEachRoomIndex([&] {
+    std::vector<std::pair<SceneObject*, Vec3>> before;
+    for (SceneObject* room : ActiveRooms())
+      for (const Ref<SceneObject>& item : room->GetComponent<LevelPart>()->collectables)
+        before.emplace_back(item.Get(), item->Position());
+    ASSERT_FALSE(before.empty());
+    engine->RunSeconds(3.0);
+    for (const auto& [item, at] : before) {
+      SCOPED_TRACE(item->Name() + " in " + item->Parent()->Name());
+      EXPECT_TRUE(item->ActiveInScene());
+      EXPECT_LT(glm::length(item->Position() - at), 0.05f);
+    }
+  });
 }
 
 TEST_F(LevelTest, TheWallsWearTheStoredColour) {

@@ -23,7 +23,7 @@ namespace heist::test {
 namespace {
 
 struct RoundLog {
-  int pickups = 0, fights = 0, breaks = 0;
+  int pickups = 0, fights = 0, breaks = 0;  // breaks: containers broken open
   std::map<std::string, int> pickupsBy;
   bool ended = false;
   double seconds = 0;
@@ -96,6 +96,7 @@ RoundLog PlayRound(int lvl, std::uint64_t seed) {
       ++log.pickupsBy[j.value("who", "")];
     }
     if (ev == "fight" && !j["loser"].is_null()) ++log.fights;
+    if (ev == "break" && j.value("kind", "") == "container") ++log.breaks;
   }
   return log;
 }
@@ -107,13 +108,15 @@ TEST(RoundPlay, TheMallKeepsEveryoneBusy) {
     std::uint64_t seed;
     int seated;
     int minFights;
+    int minBreaks;
   };
-  for (const Case c : {Case{2, 11, 3, 1}, Case{8, 11, 6, 3}}) {
+  for (const Case c : {Case{2, 11, 3, 1, 10}, Case{8, 11, 6, 3, 10}}) {
     SCOPED_TRACE("level " + std::to_string(c.lvl));
     const RoundLog log = PlayRound(c.lvl, c.seed);
     EXPECT_TRUE(log.ended);
     EXPECT_GE(log.pickups, 100);
     EXPECT_GE(log.fights, c.minFights);
+    EXPECT_GE(log.breaks, c.minBreaks) << "containers broken open";
     // Everyone seated got their hands on something, the bots included.
     EXPECT_EQ(static_cast<int>(log.pickupsBy.size()), c.seated);
     for (const auto& [who, n] : log.pickupsBy) EXPECT_GE(n, 5) << who;

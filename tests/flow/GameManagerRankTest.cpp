@@ -1,17 +1,30 @@
 // The persisted rank, its requirement and the level number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/RoundFixture.h"
+#include "ui/Coin.h"
 
 namespace heist::test {
 namespace {
 
 class GameManagerRankTest : public RoundFixture {
  protected:
-  // One coin arriving on the end screens.
-  void Coin() {
-    gm->GameScore(gm->GameScore() + 1);
-    gm->RangProgressValue(gm->RangProgressValue() + 1.0f / static_cast<float>(gm->_nextRangReq));
+  // Coins flying in from the end screens, each carrying one: returns once all have arrived.
+  void Coins(int n = 1) {
+    std::vector<Ref<SceneObject>> flying;
+    for (int i = 0; i < n; ++i) {
+      SceneObject& o = CurrentScene().CreateObject("Coin");
+      o.AddComponent<heist::Coin>().Initialize(Vec3{0.0f, 5.0f, 0.0f}, 1);
+      flying.emplace_back(o);
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+      if (std::none_of(flying.begin(), flying.end(), [](const Ref<SceneObject>& c) { return bool(c); })) return;
+      RunFrames(1);
+    }
+    ADD_FAILURE() << "a coin did not arrive";
   }
   std::string Texts() const {
     return gm->currentRang->Text() + " " + gm->nextRang->Text() + " " + gm->_rangProgressValueText->Text();
@@ -46,10 +59,10 @@ TEST_F(GameManagerRankTest, CoinsToEachRank) {
     int rank;   // after them
   };
   for (Leg leg : {Leg{20, 1}, Leg{32, 2}, Leg{64, 3}}) {
-    for (int i = 1; i < leg.coins; ++i) Coin();
+    Coins(leg.coins - 1);
     EXPECT_EQ(gm->Rang(), leg.rank - 1);
     EXPECT_EQ(gm->GameScore(), leg.coins - 1);
-    Coin();
+    Coins();
     EXPECT_EQ(gm->Rang(), leg.rank);
     EXPECT_EQ(gm->GameScore(), 0);
   }
@@ -57,9 +70,9 @@ TEST_F(GameManagerRankTest, CoinsToEachRank) {
 
 TEST_F(GameManagerRankTest, TheTwentiethCoinRanksUpAndRestarts) {
   BuildRound();
-  for (int i = 0; i < 19; ++i) Coin();
+  Coins(19);
   EXPECT_EQ(Texts(), "0 1 19/20");
-  Coin();
+  Coins();
   EXPECT_EQ(gm->Rang(), 1);
   EXPECT_EQ(engine->Settings().GetInt("GameRang"), 1);
   EXPECT_EQ(engine->Settings().GetInt("GameScore"), 0);
@@ -96,7 +109,7 @@ TEST_F(GameManagerRankTest, StoredValuesAtStartUp) {
     EXPECT_EQ(gm->LVL(), 4);
     EXPECT_EQ(gm->RangProgress->FillAmount(), c.wantRank == c.rank ? 0.25f : 0.0f);
   }
-  Coin();
+  Coins();
   EXPECT_EQ(gm->GameScore(), 41);
   EXPECT_EQ(gm->Rang(), 1);
 }

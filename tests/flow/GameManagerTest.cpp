@@ -262,7 +262,7 @@ TEST_F(GameManagerTest, NoPlayerInTheRosterPaysNothingAndOpensNothing) {
 TEST_F(GameManagerTest, LoadStartsTheHeldBackLevelLoad) {
   BuildRound({.lvl = 1});
   EXPECT_EQ(gm->asyncOperationLoad, nullptr);
-  RunFrames(2);
+  RunFrames(1);  // the routine waits one frame, then starts the load
   ASSERT_NE(gm->asyncOperationLoad, nullptr);
   EXPECT_FALSE(gm->asyncOperationLoad->allowSceneActivation);
   EXPECT_EQ(gm->asyncOperationLoad->SceneIndex(), 0);

@@ -80,9 +80,9 @@ TEST_F(Counters, AWinStepsToTheNextAcceptedIndexAndWrapsTheList) {
       {"no filter: one step", 5, 3, nullptr, 4, 0},
       {"skip over the wrap", 3, 1, [](int i) { return i == 1; }, 1, 1},
   };
-  Place();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Place();  // a fresh hub, as each level load brings, set up again with this case's rules
     LevelInfoContainer::Initialize(c.levels, [] { return std::string("hard"); }, c.filter);
     LevelInfoContainer::CurrentLevel(c.from);
     const int loop = LevelInfoContainer::LevelLoop(), number = LevelInfoContainer::LevelNumber();

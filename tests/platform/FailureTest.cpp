@@ -34,6 +34,10 @@ TEST(CheckedArithmetic, FaultsInsteadOfOverflowingOrDividingByZero) {
       {"saturating add", SaturatingAdd, 2, 3, 5},
       {"saturates up", SaturatingAdd, INT_MAX - 1, 5, INT_MAX},
       {"saturates down", SaturatingAdd, INT_MIN + 1, -5, INT_MIN},
+      {"saturating multiply", SaturatingMul, -(1 << 26), 32, INT_MIN},
+      {"multiply saturates up", SaturatingMul, (1 << 26), 32, INT_MAX},
+      {"negatives saturate up", SaturatingMul, INT_MIN, -1, INT_MAX},
+      {"multiply saturates down", SaturatingMul, INT_MAX, -2, INT_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

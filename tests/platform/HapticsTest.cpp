@@ -30,6 +30,19 @@ TEST_F(Haptics, PlaysAreRecordedInOrderWithTheirFrameAndReachTheDevice) {
   EXPECT_TRUE(haptics.History().empty());
 }
 
+TEST_F(Haptics, TheVibrationSettingGatesTheDeviceLiveWhileEveryPlayIsStillRecorded) {
+  HapticsService& haptics = engine->Service<HapticsService>();
+  std::vector<HapticType> device;
+  haptics.SetDeviceHook([&](HapticType t) { device.push_back(t); });
+  haptics.Play(HapticType::LightImpact);  // on by default
+  engine->Settings().SetInt(kVibrationSetting, 0);  // as the settings panel stores "off"
+  haptics.Play(HapticType::Success);
+  engine->Settings().SetInt(kVibrationSetting, 1);
+  haptics.Play(HapticType::Warning);
+  EXPECT_EQ(device, (std::vector<HapticType>{HapticType::LightImpact, HapticType::Warning}));
+  EXPECT_EQ(haptics.Types(), (std::vector<HapticType>{HapticType::LightImpact, HapticType::Success, HapticType::Warning}));
+}
+
 TEST_F(Haptics, AFailingDeviceDoesNotStopTheCaller) {
   HapticsService& haptics = engine->Service<HapticsService>();
   haptics.SetDeviceHook([](HapticType) { throw std::runtime_error("no vibrator"); });

@@ -127,5 +127,36 @@ TEST_F(Input, MouseButtonEdgesComeFromComparingFrames) {
   EXPECT_FALSE(input().GetMouseButtonDown(7));
 }
 
+TEST_F(Input, KeysAndFocusKeepTheirEdgesAndALossForgetsWhatWasHeld) {
+  input().PressKey(Key::Escape);
+  RunFrames(1);
+  EXPECT_TRUE(input().GetKeyDown(Key::Escape));
+  EXPECT_FALSE(input().GetKeyDown(Key::P));
+  RunFrames(1);
+  EXPECT_FALSE(input().GetKeyDown(Key::Escape)) << "one frame per press";
+
+  input().SetAxis("Horizontal", 1.0f);
+  input().SetMouseButton(0, true);
+  input().FingerDown(3, {10.0f, 10.0f});
+  RunFrames(1);
+  // Away and back before one frame: lost in this frame, regained in the next, nothing held.
+  input().SetFocused(false);
+  input().SetFocused(true);
+  RunFrames(1);
+  EXPECT_TRUE(input().FocusLost());
+  EXPECT_FALSE(input().FocusGained());
+  EXPECT_EQ(input().GetAxisRaw("Horizontal"), 0.0f);
+  EXPECT_TRUE(input().GetMouseButtonUp(0));
+  EXPECT_EQ(Touches(), (std::vector<std::string>{"3:Canceled"}));
+  RunFrames(1);
+  EXPECT_FALSE(input().FocusLost());
+  EXPECT_TRUE(input().FocusGained());
+  EXPECT_TRUE(input().HasFocus());
+  input().SetFocused(false);
+  RunFrames(2);
+  EXPECT_FALSE(input().HasFocus());
+  EXPECT_FALSE(input().FocusLost()) << "lost once";
+}
+
 }  // namespace
 }  // namespace heist::test

@@ -9,21 +9,23 @@
 namespace heist {
 namespace {
 
-constexpr Vec2 kWindow{1000.0f, 600.0f};  // radius = 0.1 * 600 = 60 pixels
+constexpr Vec2 kWindow{1000.0f, 600.0f};  // radius = 0.15 * 600 = 90 pixels
 
 TEST(VirtualJoystick, ADragFromThePressPointIsTheStick) {
   struct Case {
     const char* what;
     Vec2 drag;  // from the press point, pixels, y up
     Vec2 stick;
+    Vec2 knob;  // where the knob is drawn, from the press point
   };
+  const float d = 90.0f * std::sqrt(0.5f);
   const Case cases[] = {
-      {"full right", {60, 0}, {1, 0}},
-      {"screen up is +vertical", {0, 60}, {0, 1}},
-      {"half down", {0, -30}, {0, -0.5f}},
-      {"beyond the radius is full", {240, 0}, {1, 0}},
-      {"diagonal beyond is length 1", {120, 120}, {std::sqrt(0.5f), std::sqrt(0.5f)}},
-      {"inside the dead zone is none", {3, 2}, {0, 0}},
+      {"full right", {90, 0}, {1, 0}, {90, 0}},
+      {"screen up is +vertical", {0, 90}, {0, 1}, {0, 90}},
+      {"half down", {0, -45}, {0, -0.5f}, {0, -45}},
+      {"beyond the radius is full, the knob on the rim", {360, 0}, {1, 0}, {90, 0}},
+      {"diagonal beyond is length 1", {180, 180}, {std::sqrt(0.5f), std::sqrt(0.5f)}, {d, d}},
+      {"inside the dead zone is none, the knob still under the finger", {3, 2}, {0, 0}, {3, 2}},
   };
   for (const Case& c : cases) {
     VirtualJoystick j;
@@ -35,7 +37,9 @@ TEST(VirtualJoystick, ADragFromThePressPointIsTheStick) {
     const JoystickView v = j.View();
     EXPECT_TRUE(v.shown);
     EXPECT_EQ(v.base, press) << "drawn where the drag began";
-    EXPECT_LE(glm::length(v.knob - v.base), v.radius + 1e-3f);
+    EXPECT_FLOAT_EQ(v.radius, 90.0f);
+    EXPECT_NEAR(v.knob.x - v.base.x, c.knob.x, 1e-3f) << c.what;
+    EXPECT_NEAR(v.knob.y - v.base.y, c.knob.y, 1e-3f) << c.what;
   }
 }
 
@@ -64,14 +68,14 @@ TEST(VirtualJoystick, APressOnTheInterfaceNeverSteersUntilItIsReleased) {
   EXPECT_FALSE(j.Pressed());
   // The next press elsewhere steers; an interface answer mid-drag changes nothing.
   j.Update(true, {400, 300}, kWindow, false);
-  EXPECT_EQ(j.Update(true, {460, 300}, kWindow, true), Vec2(1.0f, 0.0f));
+  EXPECT_EQ(j.Update(true, {490, 300}, kWindow, true), Vec2(1.0f, 0.0f));
   EXPECT_TRUE(j.View().shown);
 }
 
 TEST(VirtualJoystick, TheRadiusFollowsTheWindow) {
   VirtualJoystick j;
-  j.Update(true, {0, 0}, {400, 2000});  // portrait: the shorter side is the width
-  EXPECT_NEAR(j.Update(true, {20, 0}, {400, 2000}).x, 0.5f, 1e-5f);
+  j.Update(true, {0, 0}, {400, 2000});  // portrait: the shorter side is the width, radius 60
+  EXPECT_NEAR(j.Update(true, {30, 0}, {400, 2000}).x, 0.5f, 1e-5f);
 }
 
 TEST(Controls, SticksSumAndClampPerAxis) {

@@ -1,9 +1,15 @@
 // Screenshots of the real level, offscreen: the start prompt with its text, mid-round with the
 // player in his colour, and the end screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/WindowedGame.h"
 #include "platform/Engine.h"
@@ -16,6 +22,7 @@
 #include "support/KeepGlDriver.h"
 #include "support/RenderPixels.h"
 #include "ui/LoseScreen.h"
+#include "ui/PauseMenu.h"
 #include "ui/TapToStart.h"
 #include "ui/WinScreen.h"
 
@@ -48,9 +55,12 @@ std::optional<Color> PlayerColour(Scene& scene) {
   return best->SharedMaterialAt(0)->GetColor();
 }
 
-// A label is drawn where its rect is: leaving it out changes its rect and nothing else.
-void ExpectLabelDrawn(const ShotView& v, Label& label) {
-  const testing::PixelBox box = BoxOf(label.Object(), v.picture.height);
+// A label is drawn where its rect is: leaving it out changes its rect and nothing else. `bleed`
+// pixels around it are allowed to a glyph whose side bearing reaches past the pen (a left-aligned
+// "V" at the rect's very edge).
+void ExpectLabelDrawn(const ShotView& v, Label& label, int bleed = 0) {
+  testing::PixelBox box = BoxOf(label.Object(), v.picture.height);
+  box = {box.x0 - bleed, box.y0 - bleed, box.x1 + bleed, box.y1 + bleed};
   ASSERT_GT(box.x1 - box.x0, 4);
   label.SetEnabled(false);
   const Picture without = v.redraw();
@@ -67,12 +77,12 @@ class ScreenshotTest : public ::testing::Test {
     fs::remove(file_);
   }
   void TearDown() override { fs::remove(file_); }
-  int Take(const char* at, const ShotInspector& inspect) {
+  int Take(const char* at, const ShotInspector& inspect, int w = kW, int h = kH) {
     Options o;
     o.seed = 11;
     o.screenshot = file_.string();
     o.at = at;
-    return TakeScreenshot(o, kW, kH, [&](const ShotView& v) {
+    return TakeScreenshot(o, w, h, [&](const ShotView& v) {
       testing::KeepGlDriverLoaded();
       if (inspect) inspect(v);
     });
@@ -137,6 +147,84 @@ TEST_F(ScreenshotTest, ABadMomentIsRefusedAndWritesNothing) {
     EXPECT_EQ(Take(at, {}), 2) << at;
     EXPECT_FALSE(fs::exists(file_)) << at;
   }
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game itself, under a timeout; the asan build's exit status includes the leak checker's.
+int Shoot(const fs::path& target, const fs::path& err) {
+  const std::string cmd = "timeout 120 '" HEIST_BINARY "' --screenshot '" + target.string() + "' --at start 2>'" +
+                          err.string() + "'";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ScreenshotFile, OnlyARegularFileIsWrittenAndItsTemporaryIsNeverFollowed) {
+  const fs::path dir = fs::temp_directory_path() / ("heist-shotfile-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path err = dir / "err";
+  { std::ofstream(dir / "precious") << "keep me"; }
+
+  // A symlink planted at the old fixed temporary name; the real PNG goes beside it.
+  fs::create_symlink("precious", dir / "shot.png.tmp");
+  ASSERT_EQ(Shoot(dir / "shot.png", err), 0) << ReadAll(err);
+  EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
+  EXPECT_TRUE(fs::is_symlink(dir / "shot.png.tmp"));
+  EXPECT_EQ(ReadAll(dir / "precious"), "keep me");
+  ASSERT_EQ(Shoot(dir / "shot.png", err), 0) << "a regular file is replaced: " << ReadAll(err);
+
+  // Anything else at the path is left as it is, with exit 2 and one line.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("precious", dir / "link");
+  std::vector<fs::path> targets = {dir / "fifo", dir / "link"};
+  if (::mknod((dir / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) targets.push_back(dir / "device");
+  for (const fs::path& target : targets) {
+    SCOPED_TRACE(target.filename().string());
+    struct stat before {}, after {};
+    ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+    EXPECT_EQ(Shoot(target, err), 2);
+    const std::string said = ReadAll(err);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    EXPECT_EQ(before.st_mode, after.st_mode);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+  }
+  EXPECT_EQ(ReadAll(dir / "precious"), "keep me");
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+  fs::remove_all(dir);
+}
+
+// The menu and the panel over the paused round, in portrait (two phones) and landscape: the
+// title and every caption drawn where its rect is.
+TEST_F(ScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnInEveryShape) {
+  const struct {
+    int w, h;
+  } sizes[] = {{720, 1280}, {390, 844}, {1280, 720}};
+  for (const char* at : {"pause", "settings"})
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(at) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      bool inspected = false;
+      ASSERT_EQ(Take(at, [&](const ShotView& v) {
+                  inspected = true;
+                  PauseMenu* pause = v.engine.CurrentScene().FindObjectOfType<PauseMenu>();
+                  ASSERT_NE(pause, nullptr);
+                  SceneObject& shown = std::string(at) == "pause" ? *pause->_menu : *pause->_settingsPanel;
+                  ASSERT_TRUE(shown.ActiveInScene());
+                  int labels = 0;
+                  for (Label* l : shown.GetComponentsInChildren<Label>()) {
+                    ExpectLabelDrawn(v, *l, 3);
+                    ++labels;
+                  }
+                  EXPECT_GE(labels, 4);  // the title and three buttons, or three switches and DONE
+                }, size.w, size.h),
+                0);
+      EXPECT_TRUE(inspected);
+    }
 }
 
 }  // namespace

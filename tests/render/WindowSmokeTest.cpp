@@ -1,5 +1,6 @@
 // The real window under X (a private Xvfb when there is no display): the level opens, a click
-// starts the round, a mouse drag steers the player, the window closes cleanly.
+// starts the round, a mouse drag steers the player, sound is on (or silent, said once), the
+// window closes cleanly.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,10 +8,12 @@
 
 #include "app/WindowedGame.h"
 #include "flow/GameManager.h"
+#include "platform/AudioService.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "sound/SoundListener.h"
 #include "XDisplay.h"
 #include "support/KeepGlDriver.h"
 #include "ui/PauseMenu.h"
@@ -25,7 +28,7 @@ TEST(WindowSmoke, ClickStartsTheRoundAndADragSteersThePlayer) {
 
   // Frames of the script: a click in the middle, then a drag up from the middle held for a while.
   constexpr long kClickDown = 10, kClickUp = 12, kDragDown = 40, kDragMove = 42, kDragUp = 160, kClose = 200;
-  bool started = false, steeredUp = false;
+  bool started = false, steeredUp = false, soundReady = false;
   int pausedFrames = 0, maxDrawCalls = 0;
   Vec3 dragFrom{0.0f}, dragTo{0.0f};
   long frames = 0;
@@ -37,7 +40,14 @@ TEST(WindowSmoke, ClickStartsTheRoundAndADragSteersThePlayer) {
   WindowedHooks hooks;
   hooks.afterFrame = [&](const WindowedFrame& f) {
     frames = f.frame;
-    if (f.frame == 1) testing::KeepGlDriverLoaded();
+    if (f.frame == 1) {
+      testing::KeepGlDriverLoaded();
+      // The window plays to the system's output, or silent with one line saying why.
+      const AudioService* audio = f.engine.FindService<AudioService>();
+      int audioLines = 0;
+      for (const std::string& line : f.engine.LogLines().Lines()) audioLines += line.rfind("audio:", 0) == 0 ? 1 : 0;
+      soundReady = audio && f.engine.FindService<SoundListener>() && (audio->HasDevice() ? audioLines == 0 : audioLines == 1);
+    }
     if (f.paused) ++pausedFrames;
     maxDrawCalls = std::max(maxDrawCalls, f.drawCalls);
     const int cx = static_cast<int>(f.desktopAt.x + f.pixels.x / 2), cy = static_cast<int>(f.desktopAt.y + f.pixels.y / 2);
@@ -71,6 +81,7 @@ TEST(WindowSmoke, ClickStartsTheRoundAndADragSteersThePlayer) {
   EXPECT_TRUE(started) << "the click should have started the round";
   EXPECT_TRUE(steeredUp) << "dragging up the screen is +Vertical";
   EXPECT_GT(glm::length(dragTo - dragFrom), 0.5f) << "the player ran while the drag was held";
+  EXPECT_TRUE(soundReady);
   EXPECT_GT(maxDrawCalls, 0);
   EXPECT_LT(maxDrawCalls, 100);
 }

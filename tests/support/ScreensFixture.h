@@ -11,6 +11,7 @@
 //   }
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ namespace heist::test {
 class ScreensFixture : public EngineFixture {
  protected:
   bool playerFirst = true;  // authored roster order: the player leads at equal scores
+  int playerPlace = -1;     // when 0 or more: the player's index in the authored order instead
+  bool cheats = false;      // the level's build option for the cheat menu
   // Runs on the built level before anything of it starts.
   std::function<void(Screens&, GameManager&)> configure;
 
@@ -95,9 +98,10 @@ class ScreensFixture : public EngineFixture {
       bots.emplace_back(bot.AddComponent<Collector>());
     }
     g.players = bots;
-    g.players.insert(g.players.begin() + (playerFirst ? 0 : 1), pc);
+    const int place = playerPlace >= 0 ? std::min(playerPlace, 5) : (playerFirst ? 0 : 1);
+    g.players.insert(g.players.begin() + place, pc);
 
-    screens_ = BuildScreens(s, g);
+    screens_ = BuildScreens(s, g, cheats);
     if (configure) configure(screens_, g);
     gmObj.SetActive(true);
   }

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "support/ScreensFixture.h"
 #include "ui/CheatMenu.h"
 #include "ui/CheatMenuImage.h"
 
@@ -82,6 +83,29 @@ TEST_F(Cheats, TheImageTakesClicksDeliveredToItsObject) {
   Place();
   DeliverClick(image->Object(), {});
   EXPECT_EQ(image->ClickTimes().size(), 1u);
+}
+
+// The shipped level: the watcher is off unless the level is built with the cheat menu.
+struct RealCheats : ScreensFixture {
+  void TenTaps() {
+    for (int i = 0; i < 10; ++i) {
+      DeliverClick(*ui().cheatMenuImage, {});
+      RunFrames(3);
+    }
+  }
+};
+
+TEST_F(RealCheats, TenTapsOnTheCornerOpenTheMenuOnlyInACheatsBuild) {
+  Load();
+  TenTaps();
+  EXPECT_FALSE(ui().cheatMenu->CheatMenuGO->ActiveSelf()) << "players never stumble on it";
+  EXPECT_FALSE(ui().cheatMenuImage->GetComponent<CheatMenuImage>()->_activateCheatMenu);
+
+  cheats = true;
+  Load();
+  TenTaps();
+  EXPECT_TRUE(ui().cheatMenu->CheatMenuGO->ActiveSelf());
+  EXPECT_TRUE(CheatMenuImage()._activateCheatMenu) << "the component's own default";
 }
 
 }  // namespace

@@ -186,5 +186,60 @@ TEST_F(Coins, AClaimOfNothingStillCoversTheScreenOneFrameLater) {
   EXPECT_EQ(overlay().TriggerCount("loadingStart"), 1);
 }
 
+TEST_F(Coins, TheClaimStoresTheCoinsInTheAirAndEachArrivalTakesItselfOff) {
+  Load();
+  Money& money = *ui().money;
+  money.Add(MoneyType::Virtual, 40, true);
+  ui().coinsSpawner->SpawnCoinsFromWinScreen();
+  EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 35);
+  EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), 40);
+  for (int frame = 0; frame < 120; ++frame) {
+    RunFrames(1);
+    // At the end of every frame, what has landed and what is still owed make the claim.
+    ASSERT_EQ(money.RealAmount() + Settings().GetInt("CoinsOwedAmount"), 40) << "frame " << frame;
+    ASSERT_EQ(Settings().GetInt("CoinsOwedCount"), static_cast<int>(Carried().size())) << "frame " << frame;
+  }
+  EXPECT_TRUE(Carried().empty());
+  EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 0);
+  EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), 0);
+  EXPECT_EQ(FailureCount(), 0);
+}
+
+TEST_F(Coins, CoinsOwedAtALoadArePaidOneByOneAfterTheStartUp) {
+  struct Case {
+    const char* what;
+    int score, money, owedCount, owedAmount;
+    int rank, scoreAfter, moneyAfter;
+    float progress;
+  };
+  const Case cases[] = {
+      // 8 coins from a score of 15: the 5th reaches the requirement of 20 exactly and ranks up.
+      {"a rank-up among them", 15, 7, 8, 12, 1, 3, 19, 4.0f / 32.0f},
+      {"nothing owed", 15, 7, 0, 0, 0, 15, 7, 0.0f},
+      {"a count beyond any claim stops at 35", 0, 0, 1000000, 35, 1, 15, 35, 16.0f / 32.0f},
+      {"a negative amount pays nothing", 0, 5, 2, -9, 0, 2, 5, 2.0f / 20.0f},
+  };
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings().DeleteAll();
+    Settings().SetInt("GameScore", c.score);
+    Settings().SetInt("money", c.money);
+    Settings().SetInt("CoinsOwedCount", c.owedCount);
+    Settings().SetInt("CoinsOwedAmount", c.owedAmount);
+    engine->LoadScene(0);  // the next level load
+    RunFrames(1);
+    EXPECT_EQ(gm().Rang(), c.rank);
+    EXPECT_EQ(gm().GameScore(), c.scoreAfter);
+    EXPECT_EQ(ui().money->RealAmount(), c.moneyAfter);
+    EXPECT_FLOAT_EQ(gm().RangProgressValue(), c.progress);
+    EXPECT_EQ(ui().money->_moneyText->Text(), std::to_string(c.moneyAfter));
+    EXPECT_EQ(Settings().GetInt("CoinsOwedCount", 0), 0);
+    EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", 0), 0);
+    EXPECT_TRUE(Carried().empty()) << "paid at once, without flying coins";
+  }
+  EXPECT_EQ(FailureCount(), 0);
+}
+
 }  // namespace
 }  // namespace heist::test

@@ -68,6 +68,8 @@ TEST_F(PauseMenuTest, TheButtonEscAndPPauseOnlyWhileTheRoundRunsAndEscResumes) {
   ASSERT_TRUE(ui().pauseButton->ActiveInScene());
   EXPECT_TRUE(input().OverInterface(PixelOf(*ui().pauseButton))) << "a press here never steers";
   EXPECT_FALSE(input().OverInterface(input().ScreenSize() * 0.5f));
+  std::vector<std::string> trace;
+  engine->TraceOut().CaptureTo(&trace);
   ClickOn(*ui().pauseButton);
   EXPECT_TRUE(pause().MenuOpen());
   EXPECT_TRUE(Widget("RestartRoundButton").ActiveInScene());
@@ -77,6 +79,12 @@ TEST_F(PauseMenuTest, TheButtonEscAndPPauseOnlyWhileTheRoundRunsAndEscResumes) {
   EXPECT_FALSE(pause().MenuOpen());
   RunFrames(1);
   EXPECT_FALSE(engine->Time().Paused());
+  // Presentation hears of each change of the hold, once.
+  std::vector<bool> held;
+  for (const std::string& line : trace)
+    if (auto j = nlohmann::json::parse(line); j["event"] == "pause") held.push_back(j["paused"].get<bool>());
+  EXPECT_EQ(held, (std::vector<bool>{true, false}));
+  engine->TraceOut().CaptureTo(nullptr);
   Press(Key::P);
   EXPECT_TRUE(pause().MenuOpen());
   ClickOn(Widget("ResumeButton"));
@@ -132,9 +140,7 @@ TEST_F(PauseMenuTest, RestartRoundReloadsAtOnceAndPaysReportsAndRaisesNothing) {
   Tap();
   EXPECT_TRUE(gm().roundStarted);
   ASSERT_EQ(ReportedNames(), (std::vector<std::string>{"level_start", "level_start"}));
-  const AnalyticsValue* again = analytics().Reported()[1].params.Find("level_number");
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(*again, *reported[0].params.Find("level_number")) << "the same level";
+  EXPECT_EQ(analytics().Reported()[1], reported[0]) << "the same level, reported the same way";
   EXPECT_EQ(FailureCount(), 0);
 }
 

@@ -103,10 +103,11 @@ TEST_F(Switchboard, WithoutUIEventsTheHubMovesNoScreenButTheRoundsEndStillDoes) 
 
 TEST_F(Switchboard, ATapStartsTheRoundOnceAndOnlyOnAFreshTouch) {
   Load();
-  // A finger already down when the prompt appeared does not start it.
+  // A finger that lands while the prompt shows starts the round.
   input().FingerDown(1, {500.0f, 500.0f});
   RunFrames(1);
   EXPECT_TRUE(gm().roundStarted);  // it began this frame: that is a new touch
+  // The same finger, still down when the next prompt appears, does not start it.
   Load();
   RunFrames(2);
   EXPECT_FALSE(gm().roundStarted);  // held from before: not a new touch

@@ -55,14 +55,32 @@ TEST_F(CollectableTest, CountdownMakesItemsTakeable) {
   }
 }
 
-TEST_F(CollectableTest, CountdownInFloatMatchesTheStepCount) {
-  float count = 1.2f;
-  int steps = 0;
-  while (!(count < 0.5f)) {
-    count -= 0.02f;
-    ++steps;
+// The countdown is 32-bit float arithmetic, step by step: counts where exact decimals or doubles
+// would take another step.
+TEST_F(CollectableTest, CountdownCountsInFloat) {
+  struct Case {
+    float count;
+    int takeableStep;  // exact decimals or doubles would say otherwise
+  };
+  const Case cases[] = {
+      {0.52f, 1},   // exact: 2
+      {1.0f, 26},   // doubles: 25
+      {2.5f, 101},  // doubles: 100
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    Reboot();
+    BuildRound({.lvl = 1});
+    RunFrames(1);
+    auto& item = MakeItem<Collectable>("Item");
+    item.count = c.count;
+    int steps = 0;
+    while (!item.canBeTaken && steps < 200) {
+      RunSteps(1);
+      ++steps;
+    }
+    EXPECT_EQ(steps, c.takeableStep);
   }
-  EXPECT_EQ(steps, 36);
 }
 
 TEST_F(CollectableTest, FirstCollectorWinsTheItem) {

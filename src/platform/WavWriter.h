@@ -1,0 +1,33 @@
+#pragma once
+// A 16-bit PCM WAV file written as it grows: the header first, the samples as they come, and
+// the sizes filled in when it is closed (a file cut short by a crash still opens, as empty).
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace heist {
+
+class WavWriter {
+ public:
+  // Throws std::runtime_error when the file cannot be created.
+  WavWriter(const std::string& path, int channels, int rate);
+  ~WavWriter();  // closes
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
+
+  void Write(const std::int16_t* samples, std::int64_t frames);  // interleaved
+  std::int64_t Frames() const { return frames_; }
+  // Fills in the sizes and closes; false when the file could not be written.
+  bool Close();
+
+ private:
+  std::ofstream file_;
+  std::vector<char> bytes_;  // one write's samples, little-endian
+  int channels_;
+  std::int64_t frames_ = 0;
+  bool closed_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace heist

@@ -1,0 +1,34 @@
+#include "render/TextPlacement.h"
+
+#include <cmath>
+
+#include "platform/SceneObject.h"
+#include "render/Font.h"
+
+namespace heist {
+
+TextLine PlaceText(const Font& font, std::string_view text, TextAlign align, Vec2 anchor, float height) {
+  TextLine line;
+  line.width = font.Width(text, height);
+  line.pen = anchor;
+  if (align == TextAlign::Center) line.pen.x -= line.width * 0.5f;
+  else if (align == TextAlign::Right) line.pen.x -= line.width;
+  line.pen.y -= font.BaselineBelowCentre(height);
+  line.box = {{line.pen.x, line.pen.y + font.Descent(height)}, {line.pen.x + line.width, line.pen.y + font.Ascent(height)}};
+  return line;
+}
+
+Rect LabelTextRect(const Label& label, const Font& font) {
+  const SceneObject& o = label.Object();
+  const Canvas* canvas = o.GetComponentInParent<Canvas>();
+  const Vec3 p = o.Position();
+  const Vec2 at = canvas ? canvas->ToCanvas(p) : Vec2{p.x, p.y};
+  if (!canvas || label.Text().empty()) return {at, at};
+  // Scale as the canvas sees it: the enlarged row of the player grows its text too.
+  Vec2 scale{1.0f};
+  for (const SceneObject* a = &o; a && !a->GetComponent<Canvas>(); a = a->Parent()) scale *= Vec2(a->LocalScale());
+  const float height = label.FontSize() * std::fabs(scale.y);
+  return PlaceText(font, label.Text(), label.Alignment(), at, height).box;
+}
+
+}  // namespace heist

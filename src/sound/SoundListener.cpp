@@ -1,0 +1,204 @@
+#include "sound/SoundListener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/Collector.h"
+#include "flow/GameManager.h"
+#include "flow/Utils.h"
+#include "platform/AudioService.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace heist {
+
+namespace {
+
+float Rate(float semitones) { return std::pow(2.0f, semitones / 12.0f); }
+
+std::string Text(const nlohmann::ordered_json& line, const char* key) {
+  const auto it = line.find(key);
+  return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int Number(const nlohmann::ordered_json& line, const char* key) {
+  const auto it = line.find(key);
+  return it != line.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+}  // namespace
+
+SoundListener::~SoundListener() {
+  if (observer_ && Engine::Exists()) Engine::Current().TraceOut().StopObserving(observer_);
+}
+
+void SoundListener::Start(const SoundSheet& sheet) {
+  Engine& engine = Engine::Current();
+  audio_ = &engine.Service<AudioService>();
+  mix_ = sheet.mix;
+  audio_->SetHearing(mix_.hearing);
+  for (int i = 0; i < kCueCount; ++i) sounds_[static_cast<std::size_t>(i)] = audio_->Load(sheet.designs[static_cast<std::size_t>(i)]);
+  if (!observer_)
+    observer_ = engine.TraceOut().Observe([this](std::string_view event, const Json& line) {
+      // Runs inside the game's own step: nothing of the sound may stop it.
+      try {
+        Hear(event, line);
+      } catch (const std::exception& e) {
+        if (!failed_) Log::Info("sound: cannot play for {}: {}", event, e.what());
+        failed_ = true;
+      }
+    });
+}
+
+float SoundListener::ItemSemitones(int score, int pocket) const {
+  if (pocket < 1 || score < 1 || mix_.itemSteps.empty()) return 0.0f;
+  const int full = (score - 1) / pocket;   // pockets already full before this item
+  const int place = (score - 1) % pocket;  // 0 for a pocket's first item
+  const std::size_t steps = mix_.itemSteps.size();
+  // A pocket bigger than the scale holds its top note.
+  const float step = mix_.itemSteps[std::min(static_cast<std::size_t>(place), steps - 1)];
+  return step + std::min(static_cast<float>(full) * mix_.pocketLift, mix_.pocketLiftMax);
+}
+
+// ---- what the game says ----------------------------------------------------------------------
+
+void SoundListener::Hear(std::string_view event, const Json& line) {
+  if (!audio_) return;
+  if (event == "score") {
+    const std::string cause = Text(line, "cause");
+    const int from = Number(line, "from"), to = Number(line, "to");
+    if (to <= from || (cause != "item" && cause != "pocket")) return;  // a fight's loss is the fight's sound
+    const std::string who = Text(line, "who");
+    if (cause == "pocket") {
+      PlayFrom(Cue::PocketItem, who);
+      return;
+    }
+    const Collector* c = nullptr;
+    if (SceneObject* o = Character(who)) c = o->GetComponent<Collector>();
+    PlayFrom(Cue::ItemArrive, who, ItemSemitones(to, c ? c->pocketsDevider : 1));
+  } else if (event == "fight") {
+    const auto loser = line.find("loser");
+    if (loser == line.end() || !loser->is_string()) return;  // nobody lost: the stuns say it
+    const std::string lost = loser->get<std::string>();
+    const std::string handler = Text(line, "handler"), other = Text(line, "other");
+    const std::string& winner = lost == handler ? other : handler;
+    if (lost == playerName_) Play(Cue::Robbed);
+    else if (winner == playerName_) Play(Cue::FightWon);
+    else PlayFrom(Cue::Scuffle, lost);
+  } else if (event == "stun") {
+    PlayFrom(Cue::Stun, Text(line, "who"));
+  } else if (event == "break") {
+    const auto at = line.find("at");
+    const Cue cue = Text(line, "kind") == "glass" ? Cue::GlassShatter : Cue::ContainerBreak;
+    if (at != line.end() && at->is_array() && at->size() == 3 && (*at)[0].is_number() && (*at)[1].is_number() &&
+        (*at)[2].is_number())
+      PlayAt(cue, {(*at)[0].get<float>(), (*at)[1].get<float>(), (*at)[2].get<float>()});
+    else
+      Play(cue);
+  } else if (event == "coin") {
+    const float spread = mix_.coinSpread;
+    Play(Cue::Coin, spread > 0.0f ? Random::Presentation().Range(-spread, spread) : 0.0f);
+  } else if (event == "round_start") {
+    inRound_ = true;
+    lastTimer_ = gm_ ? gm_->timer : 0.0f;
+    Play(Cue::RoundStart);
+  } else if (event == "round_end") {
+    inRound_ = false;
+    Play(Cue::RoundEnd);
+  } else if (event == "screen") {
+    const std::string name = Text(line, "name");
+    if (name == "win") Jingle(Cue::WinJingle);
+    if (name == "lose") Jingle(Cue::LoseJingle);
+  } else if (event == "button") {
+    Play(Cue::Tap);
+  }
+}
+
+void SoundListener::Play(Cue cue, float semitones, double delay) {
+  SoundPlay p;
+  p.sound = SoundOf(cue);
+  p.pitch = Rate(semitones);
+  p.delay = delay;
+  audio_->Play(p);
+}
+
+void SoundListener::PlayFrom(Cue cue, const std::string& who, float semitones) {
+  if (who == playerName_ || who.empty()) {
+    Play(cue, semitones);
+    return;
+  }
+  SceneObject* o = Character(who);
+  if (!o) return;  // gone already: nobody is there to hear
+  SoundPlay p;
+  p.sound = SoundOf(cue);
+  p.gain = mix_.others;
+  p.pitch = Rate(semitones);
+  p.at = o->Position();
+  audio_->Play(p);
+}
+
+void SoundListener::PlayAt(Cue cue, Vec3 at) {
+  SoundPlay p;
+  p.sound = SoundOf(cue);
+  p.at = at;
+  audio_->Play(p);
+}
+
+void SoundListener::Jingle(Cue cue) {
+  Play(cue, 0.0f, mix_.jingleDelay);
+  const SoundBuffer* b = audio_->Buffer(SoundOf(cue));
+  audio_->Duck(mix_.jingleDelay + (b ? b->Seconds() : 0.0), mix_.duckLevel);
+}
+
+// ---- once a frame ----------------------------------------------------------------------------
+
+SceneObject* SoundListener::Character(const std::string& name) {
+  auto it = characters_.find(name);
+  if (it != characters_.end() && it->second) return it->second.Get();
+  Engine& engine = Engine::Current();
+  if (!engine.HasScene()) return nullptr;
+  SceneObject* o = engine.CurrentScene().FindByName(name);
+  characters_[name] = o;
+  return o;
+}
+
+void SoundListener::Refresh() {
+  Engine& engine = Engine::Current();
+  load_ = engine.LoadsCompleted();
+  characters_.clear();
+  gm_ = nullptr;
+  player_ = nullptr;
+  playerName_.clear();
+  inRound_ = false;  // a fresh level opens on its prompt
+  if (!engine.HasScene()) return;
+  Scene& scene = engine.CurrentScene();
+  gm_ = scene.FindObjectOfType<GameManager>();
+  if (SceneObject* p = scene.FindWithTag("Player")) {
+    player_ = p;
+    playerName_ = p->Name();
+  }
+}
+
+void SoundListener::EndFrame() {
+  if (!audio_) return;
+  if (Engine::Current().LoadsCompleted() != load_) Refresh();
+  audio_->SetVolume(SoundCategory::Effects, Utils::GetBoolSetting(kSoundEffectsSetting, true) ? mix_.effects : 0.0f);
+  audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicSetting, true) ? mix_.music : 0.0f);
+  if (player_) audio_->SetListener(player_->Position());
+  audio_->PlayMusic(SoundOf(inRound_ ? Cue::RoundMusic : Cue::ScreensMusic));
+
+  // The count-down: one tick as each of the last whole seconds begins. A timer cut short (the
+  // level cleared) jumps to its end without counting down.
+  GameManager* gm = gm_.Get();
+  if (!inRound_ || !gm || !gm->roundStarted) return;
+  const float now = gm->timer;
+  if (lastTimer_ - now < 1.0f)
+    for (int s = mix_.tickSeconds; s >= 1; --s)
+      if (lastTimer_ > static_cast<float>(s) && now <= static_cast<float>(s)) Play(s == 1 ? Cue::LastTick : Cue::Tick);
+  lastTimer_ = now;
+}
+
+}  // namespace heist

@@ -1,0 +1,67 @@
+#pragma once
+// SoundListener: the game's sounds, as presentation. It hears what the game already says through
+// the trace's observers (scores and their causes, fights, stuns, breaks, coins, the round's start
+// and end, the end screens, button taps) and reads the round timer and the player's position
+// once a frame; no rule of the game calls it. Its random pitch differences come from the
+// presentation stream. The player's settings SoundEffectsOn and MusicOn are read every frame,
+// so a change takes effect at once, mid-round included.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/EngineService.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "sound/SoundSheet.h"
+
+namespace heist {
+
+class AudioService;
+class GameManager;
+class SceneObject;
+
+inline constexpr const char* kSoundEffectsSetting = "SoundEffectsOn";
+inline constexpr const char* kMusicSetting = "MusicOn";
+
+class SoundListener final : public EngineService {
+ public:
+  ~SoundListener() override;
+
+  // Renders the sheet's sounds into the engine's AudioService and starts listening.
+  void Start(const SoundSheet& sheet);
+  // The AudioService's number for a cue's sound (-1 before Start).
+  int SoundOf(Cue cue) const { return sounds_[static_cast<std::size_t>(cue)]; }
+  // Semitones an item arriving is raised by, for a score reaching `score` with this pocket size.
+  float ItemSemitones(int score, int pocket) const;
+
+  void EndFrame() override;  // settings, the listener's place, the music, the count-down
+
+ private:
+  using Json = nlohmann::ordered_json;
+  void Hear(std::string_view event, const Json& line);
+  void Refresh();                       // a new scene: the round manager and the player again
+  SceneObject* Character(const std::string& name);
+  bool IsPlayer(const Json& name) const;
+  void Play(Cue cue, float semitones = 0.0f, double delay = 0.0);
+  void PlayFrom(Cue cue, const std::string& who, float semitones = 0.0f);  // placed where the character is
+  void PlayAt(Cue cue, Vec3 at);
+  void Jingle(Cue cue);
+
+  AudioService* audio_ = nullptr;
+  SoundMix mix_;
+  std::array<int, kCueCount> sounds_{};
+  std::uint64_t observer_ = 0;
+  std::int64_t load_ = -1;  // the engine's loads when the caches were filled
+  Ref<GameManager> gm_;
+  Ref<SceneObject> player_;
+  std::string playerName_;
+  std::map<std::string, Ref<SceneObject>, std::less<>> characters_;
+  bool inRound_ = false;
+  bool failed_ = false;  // a play has failed; logged once
+  float lastTimer_ = 0.0f;
+};
+
+}  // namespace heist

@@ -1,0 +1,216 @@
+// The camera never loses the player: on the real level, walked along every room's near wall and
+// past every tree, the player's body shows in its row colour in the offscreen picture, also when
+// a wall or a tree crown stands between him and the eye.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/Level.h"
+#include "platform/Engine.h"
+#include "platform/InputAxes.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "render/Framebuffer.h"
+#include "render/OffscreenContext.h"
+#include "render/Renderer.h"
+#include "support/KeepGlDriver.h"
+#include "support/RenderPixels.h"
+#include "ui/RowColors.h"
+#include "world/HubRandomizer.h"
+
+namespace heist {
+namespace {
+
+constexpr int kWidth = 400, kHeight = 225;
+constexpr float kFrameSeconds = 1.0f / 30.0f;  // a slow phone's frame
+constexpr float kStep = 5.0f * kFrameSeconds;  // the player's full speed
+constexpr int kMinPlayerPixels = 40;
+
+struct Box {
+  Vec3 min, max;
+};
+
+Box WorldBox(const SceneObject& o) {
+  const MeshRenderer* r = o.GetComponent<MeshRenderer>();
+  const Mat4 m = glm::scale(glm::translate(o.WorldMatrix(), r ? r->offset : Vec3(0.0f)), r ? r->size : Vec3(1.0f));
+  const Vec3 c(m[3]);
+  const Vec3 h = 0.5f * Vec3(std::fabs(m[0][0]) + std::fabs(m[1][0]) + std::fabs(m[2][0]),
+                             std::fabs(m[0][1]) + std::fabs(m[1][1]) + std::fabs(m[2][1]),
+                             std::fabs(m[0][2]) + std::fabs(m[1][2]) + std::fabs(m[2][2]));
+  return {c - h, c + h};
+}
+
+// The walk of one boot, as points on the floor joined by straight runs: into each room and
+// along its near wall (the eye looks from -z), and behind each tree of the court as the eye sees
+// it, from one side to the other.
+std::vector<Vec3> Walk(Scene& scene, const HubRandomizer& hub) {
+  SceneObject* hubObject = scene.FindByName("Hub");
+  const Box court = WorldBox(*hubObject->FindChild("Floor"));
+  const Vec3 centre = (court.min + court.max) * 0.5f;
+  auto floorOf = [](const std::vector<Ref<SceneObject>>& side) {
+    for (const Ref<SceneObject>& room : side)
+      if (room->ActiveInScene()) return WorldBox(*room->FindChild("Floor"));
+    return Box{};
+  };
+  auto room = [&](std::vector<Vec3>& path, const Box& floor, Vec3 door) {
+    const Vec3 mid = (floor.min + floor.max) * 0.5f;
+    const Vec3 inside = door + glm::normalize(Vec3{mid.x, 0, mid.z} - door) * 1.5f;
+    const float z = floor.min.z + 0.8f;
+    path.insert(path.end(), {door, inside, Vec3{floor.min.x + 0.8f, 0, z}, Vec3{floor.max.x - 0.8f, 0, z}, inside, door});
+  };
+  std::vector<Vec3> trees;
+  for (SceneObject* o : hubObject->Children())
+    if (o->Name() == "Crown") {
+      const Box crown = WorldBox(*o);
+      trees.push_back((crown.min + crown.max) * 0.5f);
+    }
+  auto tree = [&](std::vector<Vec3>& path, bool right, bool far) {
+    for (Vec3 c : trees) {
+      if ((c.x > centre.x) != right || (c.z > centre.z) != far) continue;
+      const float z = c.z + 1.1f;
+      path.insert(path.end(), {Vec3{c.x + (right ? -2.2f : 2.2f), 0, z}, Vec3{c.x + (right ? 1.0f : -1.0f), 0, z},
+                               Vec3{c.x + (right ? -2.2f : 2.2f), 0, z}});
+    }
+  };
+  const float y = 0.0f;
+  const Vec3 start{centre.x, y, centre.z - 4.5f};  // the open court, clear of the set piece
+  std::vector<Vec3> path{start};
+  room(path, floorOf(hub.leftRooms), {court.min.x, y, centre.z});
+  tree(path, false, false);
+  tree(path, true, false);
+  room(path, floorOf(hub.rightRooms), {court.max.x, y, centre.z});
+  tree(path, true, true);
+  room(path, floorOf(hub.upRooms), {centre.x, y, court.max.z});
+  tree(path, false, true);
+  path.push_back(start);
+  return path;
+}
+
+// Pixels of the player's hue, lit or shaded, and seen through a faded wall (which tints it a
+// little), within a box of the picture.
+int CountPlayerHue(const Picture& pic, Color c, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  const float cm = std::max({c.r, c.g, c.b});
+  for (int y = std::max(0, y0); y < std::min(pic.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(pic.width, x1); ++x) {
+      const Picture::Pixel p = pic.At(x, y);
+      const float pm = static_cast<float>(std::max({p.r, p.g, p.b})) / 255.0f;
+      if (pm < 0.2f) continue;
+      const float s = pm / cm;
+      if (testing::Near(p, {c.r * s, c.g * s, c.b * s, 1.0f}, 34)) ++n;
+    }
+  return n;
+}
+
+// The player's pixels in its row colour within its projected box.
+int PlayerPixels(const Picture& pic, const Renderer& renderer, Vec3 feet, Color color) {
+  const Mat4 vp = renderer.Camera().ViewProjection(static_cast<float>(pic.width) / static_cast<float>(pic.height));
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {0.0f, 1.9f})
+      for (float z : {-0.5f, 0.5f}) {
+        const glm::vec4 clip = vp * glm::vec4(feet + Vec3{x, y, z}, 1.0f);
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        const Vec2 px{(ndc.x * 0.5f + 0.5f) * static_cast<float>(pic.width), (0.5f - ndc.y * 0.5f) * static_cast<float>(pic.height)};
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+      }
+  return CountPlayerHue(pic, color, static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x) + 1,
+                           static_cast<int>(hi.y) + 1);
+}
+
+class CameraTest : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    context_ = new OffscreenContext();
+    testing::KeepGlDriverLoaded();
+  }
+  static void TearDownTestSuite() {
+    delete context_;
+    context_ = nullptr;
+  }
+  static OffscreenContext* context_;
+};
+OffscreenContext* CameraTest::context_ = nullptr;
+
+// Aspect ratios: the desktop window and a phone held upright.
+struct View {
+  int w, h;
+};
+
+TEST_P(CameraTest, ThePlayerShowsAlongNearWallsAndBehindTrees) {
+  ASSERT_TRUE(context_->Valid()) << context_->Error();
+  const int index = GetParam();
+  for (View view : {View{kWidth, kHeight}, View{kHeight, kWidth}}) {
+    SCOPED_TRACE(view.w > view.h ? "landscape" : "portrait");
+    Engine engine(3);
+    engine.Service<InputAxes>().ScreenSize({static_cast<float>(view.w), static_cast<float>(view.h)});
+    RegisterGame(engine);
+    engine.BootScene(kLevelScene);
+    engine.RunFrames(2);
+    Scene& scene = engine.CurrentScene();
+    // The generator's choice, made for this index: one room per side, the side's last if it has fewer.
+    HubRandomizer* hub = scene.FindObjectOfType<HubRandomizer>();
+    ASSERT_NE(hub, nullptr);
+    for (auto* side : {&hub->leftRooms, &hub->rightRooms, &hub->upRooms}) {
+      const int chosen = std::min(index, static_cast<int>(side->size()) - 1);
+      for (int i = 0; i < static_cast<int>(side->size()); ++i) (*side)[static_cast<std::size_t>(i)]->SetActive(i == chosen);
+    }
+    // Rivals stand aside: the walk is about the level's walls and trees.
+    for (SceneObject* bot : scene.FindAllWithTag("Enemy")) bot->SetPosition(bot->Position() + Vec3{0, -50, 0});
+    SceneObject* player = scene.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const Color color = *InRoundRowColor("Player");
+
+    Framebuffer target(view.w, view.h);
+    ASSERT_TRUE(target.Complete());
+    Renderer renderer;
+    ASSERT_TRUE(renderer.Valid()) << renderer.Error();
+    renderer.drawInterface = false;
+    const Vec2 pixels{static_cast<float>(view.w), static_cast<float>(view.h)};
+
+    const std::vector<Vec3> path = Walk(scene, *hub);
+    int frame = 0, checked = 0, covered = 0, hiddenWithoutFade = 0;
+    player->SetPosition(path.front());
+    for (std::size_t leg = 1; leg < path.size(); ++leg) {
+      const Vec3 from = path[leg - 1], to = path[leg];
+      const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(to - from) / kStep)));
+      for (int i = 1; i <= steps; ++i, ++frame) {
+        const Vec3 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        player->SetPosition(at);
+        target.Bind();
+        renderer.Draw(scene, pixels, kFrameSeconds);
+        if (frame % 4 != 0) continue;
+        ++checked;
+        const bool cover = renderer.Stats().seenThrough > 0;
+        const Picture pic = target.Read();
+        const int seen = PlayerPixels(pic, renderer, at, color);
+        EXPECT_GE(seen, kMinPlayerPixels) << "frame " << frame << " at (" << at.x << ", " << at.z << ")";
+        if (!cover) continue;
+        ++covered;
+        // The same moment with nothing faded (that draw leaves the fades as they are): whether
+        // the cover was real.
+        renderer.seeThrough = false;
+        renderer.Draw(scene, pixels, 0.0f);
+        renderer.seeThrough = true;
+        if (PlayerPixels(target.Read(), renderer, at, color) < kMinPlayerPixels) ++hiddenWithoutFade;
+      }
+    }
+    EXPECT_GT(checked, 200);
+    // The walk does take the player behind walls and crowns that would hide him.
+    EXPECT_GT(covered, 20);
+    EXPECT_GT(hiddenWithoutFade, 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomIndex, CameraTest, ::testing::Values(0, 1, 2, 3));
+
+}  // namespace
+}  // namespace heist

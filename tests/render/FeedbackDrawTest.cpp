@@ -1,0 +1,101 @@
+// The feedback as drawn: the number over the character it happened to, and the marker at the
+// edge on the side where the off-screen leader is.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "effects/Feedback.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "render/Framebuffer.h"
+#include "render/OffscreenContext.h"
+#include "render/Renderer.h"
+#include "support/KeepGlDriver.h"
+#include "support/RenderPixels.h"
+#include "support/RenderTestScene.h"
+#include "ui/RowColors.h"
+
+namespace heist {
+namespace {
+
+constexpr int kW = 480, kH = 270;
+const Color kLossRed{1.0f, 0.22f, 0.18f, 1.0f};
+
+class FeedbackDrawTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    context_ = new OffscreenContext();
+    testing::KeepGlDriverLoaded();
+  }
+  static void TearDownTestSuite() {
+    delete context_;
+    context_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(context_->Valid()) << context_->Error();
+    engine.RegisterScene(0, [](Scene& s) { testing::BuildRenderScene(s, {.title = false}); });
+    engine.BootScene(0);
+    engine.RunFrame();
+    feedback = std::make_unique<Feedback>(engine);
+    renderer = std::make_unique<Renderer>();
+    ASSERT_TRUE(renderer->Valid()) << renderer->Error();
+    renderer->feedback = feedback.get();
+  }
+  void TearDown() override { feedback.reset(); }
+  Picture Draw() {
+    Framebuffer target(kW, kH);
+    target.Bind();
+    renderer->Draw(engine.CurrentScene(), {static_cast<float>(kW), static_cast<float>(kH)}, 0.0f);
+    return target.Read();
+  }
+  SceneObject& Green() { return *engine.CurrentScene().FindByName("Green"); }
+
+  static OffscreenContext* context_;
+  Engine engine;
+  std::unique_ptr<Feedback> feedback;
+  std::unique_ptr<Renderer> renderer;
+};
+OffscreenContext* FeedbackDrawTest::context_ = nullptr;
+
+// The bot stands right of the player and a little ahead: its loss shows in red above it, on
+// its side of the picture (the goods are red too, so only what the loss changed counts).
+TEST_F(FeedbackDrawTest, ALossShowsOverTheLoser) {
+  const Picture before = Draw();
+  engine.TraceOut().Emit("score", {{"who", "Green"}, {"from", 7}, {"to", 3}, {"cause", "fight"}});
+  const Picture after = Draw();
+  auto newRed = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < kH / 2; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Picture::Pixel a = after.At(x, y), b = before.At(x, y);
+        if ((a.r != b.r || a.g != b.g || a.b != b.b) && testing::Near(a, kLossRed, 24)) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(newRed(kW / 2, kW), 60);
+  EXPECT_EQ(newRed(0, kW / 2 - 10), 0);
+}
+
+// A leader far to the right has its marker at the right edge, in its row colour; left of the
+// middle nothing of that colour shows, and back in view it has no marker.
+TEST_F(FeedbackDrawTest, AnOffScreenLeaderIsMarkedAtTheEdgeOnItsSide) {
+  SceneObject& crown = engine.CurrentScene().CreateObject("Crown", &Green());
+  crown.SetActive(true);
+  const Color green = *InRoundRowColor("Green");
+  auto edge = [&](const Picture& p, int x0, int x1) { return testing::CountHue(p, green, x0, 0, x1, kH); };
+  Green().SetPosition({60.0f, 0.0f, 0.0f});
+  Picture far = Draw();
+  EXPECT_GT(edge(far, kW - kW / 8, kW), 80);
+  EXPECT_EQ(edge(far, 0, kW / 2), 0);
+  Green().SetPosition({-60.0f, 0.0f, 0.0f});
+  far = Draw();
+  EXPECT_GT(edge(far, 0, kW / 8), 80);
+  EXPECT_EQ(edge(far, kW / 2, kW), 0);
+  Green().SetPosition({2.5f, 0.0f, 1.5f});
+  const Picture near = Draw();
+  EXPECT_LT(edge(near, kW - kW / 8, kW) + edge(near, 0, kW / 8), 5);
+}
+
+}  // namespace
+}  // namespace heist
