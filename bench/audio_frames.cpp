@@ -3,7 +3,9 @@
 //   RoundFrames/1   the same with the sound listener and the mixer, but no device
 //   RoundFrames/2   the same rendered through OpenAL Soft's loopback device (--audio to /dev/null):
 //                   the mixing a window's audio thread does, here on the game's thread
-//     us_per_frame   wall microseconds per engine frame (the whole flow: prompt, round, claim, reload)
+//     us_per_frame   wall microseconds per engine frame (the whole flow: prompt, round, claim,
+//                    reload), from the first frame to the exit: the sounds' rendering at start
+//                    is SoundSheet's
 //   SoundSheet      renders every sound of the game, as a window does at start
 //     buffer_bytes   the 16-bit buffers made
 #include <benchmark/benchmark.h>
@@ -36,12 +38,16 @@ void RoundFrames(benchmark::State& state) {
       o.level = 1;
       if (mode == 2) o.audio = "/dev/null";
       HeadlessHooks hooks;
-      if (mode == 1) hooks.setUp = [](Engine& e) { e.Service<SoundListener>().Start(GameSounds()); };
+      Clock::time_point start;
+      // The frames only: the sounds are rendered before (SoundSheet measures that).
+      hooks.setUp = [&](Engine& e) {
+        if (mode == 1) e.Service<SoundListener>().Start(GameSounds());
+        start = Clock::now();
+      };
       hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
         frames += static_cast<double>(e.Time().FrameCount());
       };
       std::ostringstream out;
-      const auto start = Clock::now();
       if (RunHeadless(o, out, hooks) != 0) state.SkipWithError("the round failed");
       wall += std::chrono::duration<double>(Clock::now() - start).count();
     }

@@ -1,6 +1,7 @@
 // Frame cost of the renderer at 1280x720, offscreen on whatever GL the machine has (llvmpipe
-// here): the full level as the start prompt shows it and mid-round, against the same target
-// drawing nothing. Counters: draw calls and mesh instances of a frame.
+// here): the full level as the start prompt shows it and mid-round (with the round's feedback
+// listening, as the window has it), a moment of a fight with its feedback in the air, against
+// the same target drawing nothing. Counters: draw calls and mesh instances of a frame.
 //   cmake --preset release && cmake --build --preset release -j6 --target render_frame
 //   ./build/release/render_frame --benchmark_min_time=2
 #include <benchmark/benchmark.h>
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Autopilot.h"
 #include "content/Level.h"
+#include "effects/Feedback.h"
 #include "platform/Engine.h"
 #include "platform/InputAxes.h"
 #include "render/Framebuffer.h"
@@ -41,9 +44,10 @@ struct Target {
   }
 };
 
-void DrawScene(benchmark::State& state, Engine& engine, bool world = true, bool ui = true) {
+void DrawScene(benchmark::State& state, Engine& engine, bool world = true, bool ui = true, Feedback* feedback = nullptr) {
   Target t;
   if (!t.Ready(state)) return;
+  t.renderer->feedback = feedback;
   t.renderer->drawWorld = world;
   t.renderer->drawInterface = ui;
   const Vec2 pixels{kWidth, kHeight};
@@ -85,6 +89,7 @@ void BM_DrawLevelMidRound(benchmark::State& state) {
   engine.Settings().SetInt("LVL", static_cast<int>(state.range(0)));
   RegisterGame(engine);
   engine.BootScene(kLevelScene);
+  Feedback feedback(engine);
   engine.RunFrames(5);
   // A tap starts the round; then the player runs ahead for a few seconds.
   input.SetMouseButton(0, true);
@@ -92,9 +97,38 @@ void BM_DrawLevelMidRound(benchmark::State& state) {
   input.SetMouseButton(0, false);
   input.SetAxis("Vertical", 1.0f);
   engine.RunFrames(300);
-  DrawScene(state, engine);
+  DrawScene(state, engine, true, true, &feedback);
 }
 BENCHMARK(BM_DrawLevelMidRound)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Just after the player's first fight at level 10: the loser's number, flash and loot, the stun's
+// stars and ring, the shake, the markers, all drawn (the moment is held, so every frame is alike).
+void BM_DrawLevelMidFight(benchmark::State& state) {
+  Engine engine(7);
+  engine.Service<InputAxes>().ScreenSize({kWidth, kHeight});
+  engine.Settings().SetInt("LVL", 10);
+  RegisterGame(engine);
+  engine.BootScene(kLevelScene);
+  Feedback feedback(engine);
+  bool fought = false;
+  engine.TraceOut().Observe([&fought](std::string_view event, const nlohmann::ordered_json& line) {
+    if (event != "fight" || line.value("loser", nlohmann::ordered_json()).is_null()) return;
+    fought = fought || line.value("handler", "") == "Player" || line.value("other", "") == "Player";
+  });
+  Autopilot autopilot(engine);
+  for (int frame = 0; frame < 60 * 120 && !fought; ++frame) {
+    autopilot.BeforeFrame();
+    engine.RunFrame();
+  }
+  if (!fought) {
+    state.SkipWithError("no fight of the player's in two minutes");
+    return;
+  }
+  engine.RunFrames(6);
+  DrawScene(state, engine, true, true, state.range(0) ? &feedback : nullptr);
+}
+// Argument: 1 the feedback drawn, 0 the same moment without it (its cost is the difference).
+BENCHMARK(BM_DrawLevelMidFight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A synthetic scene that grows: the cost of many instances of few meshes.
 void BM_DrawGoodsGrid(benchmark::State& state) {

@@ -11,7 +11,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst6 python3
   python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3
+  # The browser build and its test: emcc, Debian's node modules it needs, headless Chromium.
+  emscripten dpkg-dev chromium
 )
+# A node (with npm) from elsewhere serves as well; else Debian's.
+if ! command -v node >/dev/null; then PACKAGES+=(nodejs); fi
+if ! command -v npm >/dev/null; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -9,3 +9,5 @@ jobs="$(nproc)"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
+# The browser build is the same code again: built and played once, in the dev pass.
+if [ "$preset" = dev ]; then bash tests/web/run.sh; fi

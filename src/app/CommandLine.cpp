@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -62,9 +64,12 @@ std::optional<ShotMoment> ParseShotMoment(const std::string& text) {
   const std::string_view whole = std::string_view(text).substr(0, dot);
   const std::string_view fraction = dot == std::string::npos ? std::string_view("0") : std::string_view(text).substr(dot + 1);
   if (!AllDigits(whole) || !AllDigits(fraction)) return std::nullopt;
-  double s = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), s, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(s)) return std::nullopt;
+  // strtod, not from_chars: the browser build's C++ library has no floating-point from_chars. The
+  // text is plain digits by now, which the "C" locale the program runs in reads the same way.
+  errno = 0;
+  char* end = nullptr;
+  const double s = std::strtod(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(s)) return std::nullopt;
   return ShotMoment{ShotMoment::Seconds, s};
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "app/OptionPaths.h"
-#include "content/Level.h"
+#include "app/GameSession.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
@@ -33,31 +32,10 @@ namespace heist {
 namespace {
 
 constexpr double kShotLimitSeconds = 600.0;   // a moment not reached in 10 simulated minutes is a stuck flow
-constexpr double kStartSettleSeconds = 0.5;  // the prompt's own motion settles before the start shot
+constexpr double kStartSettleSeconds = 1.0;  // the loading overlay has uncovered the prompt
 constexpr double kEndSettleSeconds = 1.5;    // the final leaderboard's rows have slid in by then
 constexpr double kFightSettleSeconds = 0.2;  // the fight's feedback is in full flight
 constexpr double kPauseShotSeconds = 5.0;    // into the round: the board and the pockets have filled a little
-
-// One run of the game: the engine with the level registered, each build seeded as its round.
-struct Game {
-  explicit Game(const Options& o) : engine(o.seed), seed(o.seed) {}
-  Engine engine;
-  std::uint64_t seed;
-  int nextRound = 1;
-};
-
-// Profile, trace and level; then the first load. Returns the error of an unusable path.
-std::optional<std::string> Prepare(Game& g, const Options& o, bool windowed) {
-  if (auto error = OpenOptionPaths(g.engine, o, windowed)) return error;
-  g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
-    g.engine.SeedRound(g.seed, g.nextRound++);
-    BuildLevel(scene, level);
-  });
-  if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
-  g.engine.Time().UseWallClockForDates(windowed);
-  g.engine.BootScene(kLevelScene);
-  return std::nullopt;
-}
 
 GameManager* FindGameManager(Engine& engine) {
   return engine.HasScene() ? engine.CurrentScene().FindObjectOfType<GameManager>() : nullptr;
@@ -132,8 +110,8 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     return 1;
   }
   KeepGlDriverLoaded();
-  Game game(options);
-  if (auto error = Prepare(game, options, true)) {
+  GameSession game(options);
+  if (auto error = PrepareSession(game, options, true, true, true)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }
@@ -219,8 +197,8 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
                  options.screenshot->c_str());
     return 2;
   }
-  Game game(options);
-  if (auto error = Prepare(game, options, false)) {
+  GameSession game(options);
+  if (auto error = PrepareSession(game, options, false, false, false)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }

@@ -53,10 +53,9 @@ float Feedback::Fading(double age, double seconds) {
   return static_cast<float>(1.0 - age / seconds);
 }
 
-SceneObject* Feedback::Character(std::string_view name) const {
-  if (!engine_.HasScene()) return nullptr;
+SceneObject* Feedback::CharacterNamed(Scene& scene, std::string_view name) {
   for (const char* tag : {"Player", "Enemy"})
-    for (SceneObject* o : engine_.CurrentScene().FindAllWithTag(tag))
+    for (SceneObject* o : scene.FindAllWithTag(tag))
       if (o->Name() == name) return o;
   return nullptr;
 }
@@ -68,7 +67,14 @@ void Feedback::Hear(std::string_view event, const nlohmann::ordered_json& line) 
   else if (event == "rank") OnRank(line);
   else if (event == "stun") {
     const double seconds = line.contains("seconds") && line["seconds"].is_number() ? line["seconds"].get<double>() : 2.0;
-    stunned_.push_back({Text(line, "who"), Now(), Now() + seconds});
+    // A second stun on a stunned character lengthens the one it shows.
+    const std::string who = Text(line, "who");
+    for (Stunned& s : stunned_)
+      if (s.who == who) {
+        s.until = std::max(s.until, Now() + seconds);
+        return;
+      }
+    stunned_.push_back({who, Now(), Now() + seconds});
   }
 }
 
@@ -110,7 +116,8 @@ void Feedback::OnFight(const nlohmann::ordered_json& line) {
 }
 
 void Feedback::OnDrop(const nlohmann::ordered_json& line) {
-  const SceneObject* who = Character(Text(line, "who"));
+  if (!engine_.HasScene()) return;
+  const SceneObject* who = CharacterNamed(engine_.CurrentScene(), Text(line, "who"));
   if (!who) return;
   const long long bags = Number(line, "bags"), singles = Number(line, "singles");
   const int pieces = static_cast<int>(std::min<long long>(bags + singles, kMostLoot));
@@ -238,12 +245,7 @@ Vec3 Feedback::Shake() const {
 std::vector<Particle> Feedback::Particles(Scene& scene) const {
   std::vector<Particle> out;
   const double now = Now();
-  auto find = [&scene](const std::string& name) -> const SceneObject* {
-    for (const char* tag : {"Player", "Enemy"})
-      for (SceneObject* o : scene.FindAllWithTag(tag))
-        if (o->Name() == name) return o;
-    return nullptr;
-  };
+  auto find = [&scene](const std::string& name) -> const SceneObject* { return CharacterNamed(scene, name); };
   for (const Thrown& t : thrown_) {
     const float age = static_cast<float>(now - t.born);
     Vec3 at = t.from + t.velocity * age - Vec3{0.0f, 0.5f * kGravity * age * age, 0.0f};
@@ -294,6 +296,9 @@ std::vector<MarkerTarget> Feedback::MarkerTargets(Scene& scene) const {
   std::vector<MarkerTarget> out;
   const SceneObject* player = scene.FindWithTag("Player");
   if (!player) return out;
+  // Only while the round runs: the start prompt and the end screens are not about rivals.
+  if (const GameManager* gm = scene.FindObjectOfType<GameManager>(); gm && (!gm->roundStarted || gm->Timer() <= 0.0f))
+    return out;
   const float near = kRivalRunSeconds * kRunSpeed;
   for (SceneObject* bot : scene.FindAllWithTag("Enemy")) {
     if (!bot->ActiveInScene()) continue;

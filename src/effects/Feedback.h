@@ -83,8 +83,11 @@ class Feedback {
   const std::vector<Popup>& Popups() const { return popups_; }
   // Every particle of this moment, in world space.
   std::vector<Particle> Particles(Scene& scene) const;
-  // Who gets a marker when off screen, leader first.
+  // Who gets a marker when off screen, leader first; nobody unless the round runs.
   std::vector<MarkerTarget> MarkerTargets(Scene& scene) const;
+
+  // The character of that name (its root, tagged "Player" or "Enemy") in the scene, if any.
+  static SceneObject* CharacterNamed(Scene& scene, std::string_view name);
 
   // The banner of the level's last items, while it shows, and how far through it is (0..1).
   std::optional<std::string> Banner() const;
@@ -115,7 +118,6 @@ class Feedback {
   void OnDrop(const nlohmann::ordered_json& line);
   void OnRank(const nlohmann::ordered_json& line);
   void WatchRoundEnd();
-  SceneObject* Character(std::string_view name) const;
   static float Fading(double age, double seconds);  // 1 at birth to 0 at the end
 
   Engine& engine_;

@@ -97,7 +97,7 @@ void AnimationGraph::Notify(const Param& p) {
   change.boolValue = p.b;
   // An observer may remove observers: walk a copy.
   const auto now = observers_;
-  for (const auto& [id, observer] : now) Guarded(*this, "AnimationGraph.observer", [&] { observer(change); });
+  for (const auto& entry : now) Guarded(*this, "AnimationGraph.observer", [&] { entry.second(change); });
 }
 
 template <class T>

@@ -112,7 +112,8 @@ float AudioService::Pan(Vec3 at) const {
 
 // ---- playing ---------------------------------------------------------------------------------
 
-double AudioService::Now() const { return Engine::Exists() ? Engine::Current().Time().RealtimeSinceStartup() : 0.0; }
+// The interface clock: the real clock, running on through a pause, as what plays does.
+double AudioService::Now() const { return Engine::Exists() ? TicksToSeconds(Engine::Current().Time().InterfaceNow()) : 0.0; }
 
 float AudioService::Load(const Voice& v, double now) const {
   if (v.sound < 0 || now >= v.endsAt) return 0.0f;
@@ -233,7 +234,7 @@ void AudioService::SetVolume(SoundCategory category, float volume) {
     const double now = Now();
     for (int v = 0; v < kEffectVoices; ++v) {
       Voice& e = effects_[v];
-      if (e.sound < 0 || now >= e.endsAt) continue;
+      if (e.sound < 0 || now >= e.endsAt || was <= 0.0f) continue;  // at 0 nothing was left playing
       if (volume <= 0.0f) {
         if (device_) device_->Stop(v);
         e = {};

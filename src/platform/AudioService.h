@@ -11,9 +11,10 @@
 // next and ducks under jingles. Each category has a volume: the mix level times the player's
 // setting; a category at 0 starts nothing, and muted music stops.
 //
-// Its clock is the engine's real clock. In BeginFrame (the clock has just advanced) a recording
-// renders the time since the last frame, so a sound played during a frame starts at that frame's
-// time in the file, exactly as the window would start it then.
+// Its clock is the engine's interface clock: real time, running on through a pause (the menu's
+// taps and the music go on while the level stands still). In BeginFrame (the clock has just
+// advanced) a recording renders the time since the last frame, so a sound played during a frame
+// starts at that frame's time in the file, exactly as the window would start it then.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -544,7 +544,8 @@ Engine::~Engine() {
   while (!services_.empty()) {
     std::unique_ptr<EngineService> last = std::move(services_.back());
     services_.pop_back();
-    serviceIndex_.erase(typeid(*last));
+    const EngineService& service = *last;
+    serviceIndex_.erase(typeid(service));
     last.reset();
   }
   serviceIndex_.clear();

@@ -105,6 +105,12 @@ OpenedFile OpenProfileFileForAppending(const std::filesystem::path& file) {
   return OpenChecked(file, O_RDWR | O_APPEND | O_CREAT);
 }
 
+OpenedFile OpenProfileFileForRewriting(const std::filesystem::path& file) {
+  OpenedFile out;
+  if (!MayOpen(file, out) && !out.missing) return out;
+  return OpenChecked(file, O_WRONLY | O_TRUNC | O_CREAT);
+}
+
 Temporary CreateTemporaryBeside(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   Temporary out;
@@ -148,6 +154,14 @@ bool RegularOrAbsent(const std::filesystem::path& file) {
   struct stat st {};
   if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT;
   return S_ISREG(st.st_mode);
+}
+
+bool FifoWithoutReader(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) ::close(fd);
+  return fd < 0 && errno == ENXIO;
 }
 
 bool WriteFully(int fd, std::string_view text) {

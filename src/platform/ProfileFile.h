@@ -42,6 +42,8 @@ OpenedFile OpenProfileFileForReading(const std::filesystem::path& file);
 // For appending (O_APPEND; reading too, to check its end), made with mode 0644 less the umask
 // when absent.
 OpenedFile OpenProfileFileForAppending(const std::filesystem::path& file);
+// For writing from empty (O_TRUNC), made with mode 0644 less the umask when absent.
+OpenedFile OpenProfileFileForRewriting(const std::filesystem::path& file);
 
 // A new regular file in `target`'s folder named "<target's name>.tmp.<pid>-<n>", created with
 // O_EXCL (so a symlink or anything else already there is never followed or reused), mode 0644
@@ -59,6 +61,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& target);
 
 // Nothing at the path, or a regular file (not through a symlink): what a new file may replace.
 bool RegularOrAbsent(const std::filesystem::path& file);
+
+// A FIFO at the path that nobody reads: opening it to write would wait for ever.
+bool FifoWithoutReader(const std::filesystem::path& file);
 
 // Writes all of `text`, through short writes and interruptions. False with errno set otherwise.
 bool WriteFully(int fd, std::string_view text);

@@ -18,12 +18,13 @@
 // stop it. Routines of one frame resume in the order they were started.
 // g++ 12 destroys a capturing lambda twice when it is built inside the co_await expression
 // (`co_await WaitUntil{[&] {...}}`): name the wait first, then `co_await wait;`.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 namespace heist {
 
@@ -59,9 +60,9 @@ class Routine {
         owner = const_cast<Component*>(static_cast<const Component*>(&first));
     }
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept {
       done = true;
       return {};
     }
@@ -72,7 +73,7 @@ class Routine {
       promise_type* promise;
       PendingWait wait;
       bool await_ready() const noexcept { return false; }
-      void await_suspend(std::coroutine_handle<>) noexcept { promise->wait = std::move(wait); }
+      void await_suspend(coro::coroutine_handle<>) noexcept { promise->wait = std::move(wait); }
       void await_resume() const noexcept {}
     };
     Awaiter await_transform(WaitSeconds w) { return {this, {WaitKind::Seconds, w.seconds, {}}}; }
@@ -81,7 +82,7 @@ class Routine {
     Awaiter await_transform(EndOfFrame) { return {this, {WaitKind::EndOfFrame, 0, {}}}; }
     Awaiter await_transform(WaitUntil w) { return {this, {WaitKind::Until, 0, std::move(w.predicate)}}; }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

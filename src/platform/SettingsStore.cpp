@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/BitCast.h"
 #include "platform/Engine.h"
 #include "platform/ProfileFile.h"
 
@@ -223,7 +223,7 @@ std::optional<ValueMap> ParseSettings(const std::string& text, std::string& erro
 bool SameValue(const std::variant<int, float>& a, const std::variant<int, float>& b) {
   if (a.index() != b.index()) return false;
   if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
-  return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return BitCast<std::uint32_t>(std::get<float>(a)) == BitCast<std::uint32_t>(std::get<float>(b));
 }
 
 void TraceSetting(std::string_view key, const json& value) {
@@ -342,7 +342,10 @@ void SettingsStore::Flush() {
     dirty_ = false;
     return;
   }
-  if (WriteFile(WriteTarget(*folder_ / kFileName))) dirty_ = false;
+  if (WriteFile(WriteTarget(*folder_ / kFileName))) {
+    dirty_ = false;
+    ++rewrites_;
+  }
 }
 
 bool SettingsStore::WriteFile(const std::filesystem::path& file) {

@@ -12,6 +12,7 @@
 // The file: {"version": 1, "values": {"LVL": {"int": 3}, "RangProgressValue": {"float": 0.25}}}.
 // A float is written with the digits that read back as the same float; the non-finite ones as
 // the strings "nan", "inf" and "-inf". Keys are any valid UTF-8 text.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -46,6 +47,8 @@ class SettingsStore {
   // on disk stays as it was, and the store stays dirty so the next flush tries again.
   void Flush();
   bool Dirty() const { return dirty_; }
+  // Completed rewrites of the file (the browser copies the profile to its storage after each).
+  std::uint64_t Rewrites() const { return rewrites_; }
   std::optional<std::filesystem::path> FilePath() const;
 
   // Test seam: called after each step of a rewrite ("open", "write" per chunk, "fsync",
@@ -62,6 +65,7 @@ class SettingsStore {
   std::optional<std::filesystem::path> folder_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  std::uint64_t rewrites_ = 0;
   bool writeFailureLogged_ = false;  // one log line per run for failed writes
   bool syncFailureLogged_ = false;   // and one for a folder that cannot be synced
   WriteStepHook writeStepHook_;

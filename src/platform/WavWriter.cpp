@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/ProfileFile.h"
+
 namespace heist {
 
 namespace {
@@ -17,6 +19,8 @@ constexpr std::int64_t kMaxDataBytes = 0xFFFFFFFFll - 36;
 }  // namespace
 
 WavWriter::WavWriter(const std::string& path, int channels, int rate) : channels_(channels) {
+  // A pipe is welcome, but one nobody reads would block the open for ever.
+  if (FifoWithoutReader(path)) throw std::runtime_error("the audio file " + path + " is a FIFO without a reader");
   file_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
   if (!file_) throw std::runtime_error("cannot open the audio file " + path);
   const std::uint32_t blockAlign = static_cast<std::uint32_t>(channels) * 2;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "effects/Feedback.h"
 #include "platform/Scene.h"
@@ -18,7 +19,6 @@ namespace {
 // The interface shader's shapes used here.
 constexpr float kRounded = 1, kDisc = 2, kText = 4, kRing = 5, kStar = 8;
 const char* const kMinus = "\u2212";  // the font has ASCII only: the minus is drawn as a bar
-constexpr float kTopBand = 0.36f;      // share of the height at the top where no marker goes
 
 struct Projected {
   Vec2 at;      // pixels, origin bottom-left
@@ -86,24 +86,43 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
     ++stats.widgets;
   };
 
-  // Numbers rising from the characters they happened to.
+  // Numbers rising from the characters they happened to. Losses are placed first, where they
+  // happened; any other number that would cover one already placed moves up above it.
   const double now = feedback.Now();
-  for (const Popup& p : feedback.Popups()) {
-    const SceneObject* who = nullptr;
-    for (const char* tag : {"Player", "Enemy"})
-      for (SceneObject* o : scene.FindAllWithTag(tag))
-        if (o->Name() == p.who) who = o;
-    if (!who) continue;
-    const float u = static_cast<float>(std::clamp((now - p.born) / Feedback::kPopupSeconds, 0.0, 1.0));
-    // Losses sit low and big over the loser, gains rise above; a second number stacks higher.
-    const float lift = p.loss ? 2.3f + 0.5f * u : 2.6f + 1.2f * u + 0.55f * static_cast<float>(p.slot);
-    const Projected at = Project(vp, who->Position() + Vec3{0.0f, lift, 0.0f}, pixels);
-    if (!at.ahead) continue;
-    const float pop = 1.0f + 0.6f * std::max(0.0f, 1.0f - u * 7.0f);  // born big, settles at once
-    const float height = unit * (p.loss ? 0.085f : 0.055f) * pop;
-    const float alpha = u < 0.6f ? 1.0f : 1.0f - (u - 0.6f) / 0.4f;
-    text(p.text, at.at, height, p.color.WithAlpha(alpha));
-  }
+  struct Placed {
+    const Popup* popup;
+    Vec2 at;
+    float height, width, alpha;
+  };
+  std::vector<Placed> placed;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Popup& p : feedback.Popups()) {
+      if (p.loss != (pass == 0)) continue;
+      const SceneObject* who = Feedback::CharacterNamed(scene, p.who);
+      if (!who) continue;
+      const float u = static_cast<float>(std::clamp((now - p.born) / Feedback::kPopupSeconds, 0.0, 1.0));
+      // Losses sit low and big over the loser, gains rise above; a second number stacks higher.
+      const float lift = p.loss ? 2.3f + 0.5f * u : 2.6f + 1.2f * u + 0.55f * static_cast<float>(p.slot);
+      const Projected at = Project(vp, who->Position() + Vec3{0.0f, lift, 0.0f}, pixels);
+      if (!at.ahead) continue;
+      const float pop = 1.0f + 0.6f * std::max(0.0f, 1.0f - u * 7.0f);  // born big, settles at once
+      const float height = unit * (p.loss ? 0.085f : 0.055f) * pop;
+      const float alpha = u < 0.6f ? 1.0f : 1.0f - (u - 0.6f) / 0.4f;
+      Placed mine{&p, at.at, height, font.Width(p.text, height) + height * 0.5f, alpha};
+      for (int tries = 0; tries < 4; ++tries) {
+        bool moved = false;
+        for (const Placed& other : placed) {
+          const bool overlap = std::fabs(other.at.x - mine.at.x) * 2.0f < other.width + mine.width &&
+                               std::fabs(other.at.y - mine.at.y) * 2.0f < (other.height + mine.height) * 0.8f;
+          if (!overlap) continue;
+          mine.at.y = other.at.y + (other.height + mine.height) * 0.45f;
+          moved = true;
+        }
+        if (!moved) break;
+      }
+      placed.push_back(mine);
+    }
+  for (const Placed& p : placed) text(p.popup->text, p.at, p.height, p.popup->color.WithAlpha(p.alpha));
 
   // Markers at the edge for whoever matters and is off screen; the leader's carries a star.
   const float margin = unit * 0.07f, radius = unit * 0.035f;
@@ -117,7 +136,7 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
     if (glm::length(d) < 1e-3f) d = {0.0f, -1.0f};
     // Along the ray from the middle to the subject, to the edge less the margin; the top band
     // (timer, wallet, the in-round board) is left to the interface.
-    const Vec2 lo{margin, margin}, hi{pixels.x - margin, pixels.y * (1.0f - kTopBand)};
+    const Vec2 lo{margin, margin}, hi{pixels.x - margin, pixels.y * (1.0f - kMarkerTopBand)};
     auto reach = [](float from, float dir, float low, float high) {
       if (std::fabs(dir) < 1e-3f) return 1e9f;
       return ((dir > 0.0f ? high : low) - from) / dir;

@@ -8,6 +8,7 @@
 
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Layers.h"
 #include "platform/Material.h"
@@ -243,13 +244,15 @@ void Renderer::Draw(Scene& scene, Vec2 pixels, float seconds, const JoystickView
       timer->SetColor(Mix(timerColor, red, beat));
     }
   }
+  // Under the interface: the screens and panels stay readable over whatever the round shows. A
+  // paused round lies under its menu: the rising numbers and the markers wait with it, unseen.
+  if (feedback && !scene.GetEngine().Paused()) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
   interface_->Draw(scene, pixels, joystick, stats_);
   if (timer) {
     // Put back as the game left it: the beat is drawn, never kept.
     timer->Object().SetLocalScale(timerScale);
     timer->SetColor(timerColor);
   }
-  if (feedback) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
 }
 
 // ---- the level's meshes ---------------------------------------------------------------------
@@ -354,12 +357,13 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, f
   const bool watchPlayer = seeThrough && player && std::isfinite(feet.x) && std::isfinite(feet.y) && std::isfinite(feet.z);
   // Whether a mesh (its world box) stands between the eye and the player.
   // Characters and items are never faded: they are small, and they are what the player looks for.
-  auto covers = [&](const Mat4& model, const SceneObject& o, const SceneObject* character) {
-    if (!watchPlayer || character || IsItem(o)) return false;
+  auto covers = [&](const Mat4& model, const MeshRenderer& r, const SceneObject* character) {
+    if (!watchPlayer || character || IsItem(r.Object())) return false;
     const Vec3 c(model[3]);
-    const Vec3 h = 0.5f * Vec3(std::fabs(model[0][0]) + std::fabs(model[1][0]) + std::fabs(model[2][0]),
+    Vec3 h = 0.5f * Vec3(std::fabs(model[0][0]) + std::fabs(model[1][0]) + std::fabs(model[2][0]),
                                std::fabs(model[0][1]) + std::fabs(model[1][1]) + std::fabs(model[2][1]),
                                std::fabs(model[0][2]) + std::fabs(model[1][2]) + std::fabs(model[2][2]));
+    if (r.mesh == MeshKind::Plane) h.y = 0.0f;     // flat, whatever its height says
     if (c.y + h.y < feet.y + 0.25f) return false;  // floors and what lies on them hide nothing
     const Vec3 grown = h + Vec3(kCoverMargin);
     for (float y : kBodyPoints)
@@ -401,7 +405,7 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, f
     if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;  // scaled to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     float seen = 1.0f;  // share of the mesh's opacity drawn
-    if (covers(model, o, character)) {
+    if (covers(model, *r, character)) {
       float& f = fade.try_emplace(r, 1.0f).first->second;
       f = std::max(kCoverAlpha, f - cleared);
       seen = f;

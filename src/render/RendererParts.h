@@ -16,6 +16,10 @@ class SceneObject;
 class MeshRenderer;
 class Feedback;
 
+// Share of the window's height at the top where no off-screen marker goes: the interface's
+// (timer, wallet, pause button, and the in-round board at six rows, 40% down a 9.6 unit canvas).
+inline constexpr float kMarkerTopBand = 0.42f;
+
 struct Renderer::World {
   World();
   ~World();

@@ -12,10 +12,13 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "ui/PlayerSettings.h"
 
 namespace heist {
 
 namespace {
+
+constexpr double kPauseDuckSeconds = 0.1;  // renewed every paused frame
 
 float Rate(float semitones) { return std::pow(2.0f, semitones / 12.0f); }
 
@@ -185,10 +188,12 @@ void SoundListener::Refresh() {
 void SoundListener::EndFrame() {
   if (!audio_) return;
   if (Engine::Current().LoadsCompleted() != load_) Refresh();
-  audio_->SetVolume(SoundCategory::Effects, Utils::GetBoolSetting(kSoundEffectsSetting, true) ? mix_.effects : 0.0f);
-  audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicSetting, true) ? mix_.music : 0.0f);
+  audio_->SetVolume(SoundCategory::Effects, Utils::GetBoolSetting(kSoundEffectsOn, kPlayerSettingDefault) ? mix_.effects : 0.0f);
+  audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicOn, kPlayerSettingDefault) ? mix_.music : 0.0f);
   if (player_) audio_->SetListener(player_->Position());
   audio_->PlayMusic(SoundOf(inRound_ ? Cue::RoundMusic : Cue::ScreensMusic));
+  // Under the pause menu the music steps back, and comes up again once the game goes on.
+  if (Engine::Current().Paused()) audio_->Duck(kPauseDuckSeconds, mix_.pauseLevel);
 
   // The count-down: one tick as each of the last whole seconds begins. A timer cut short (the
   // level cleared) jumps to its end without counting down.

@@ -23,9 +23,6 @@ class AudioService;
 class GameManager;
 class SceneObject;
 
-inline constexpr const char* kSoundEffectsSetting = "SoundEffectsOn";
-inline constexpr const char* kMusicSetting = "MusicOn";
-
 class SoundListener final : public EngineService {
  public:
   ~SoundListener() override;

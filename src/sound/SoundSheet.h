@@ -45,6 +45,7 @@ struct SoundMix {
   int tickSeconds = 5;          // the count-down ticks at this many seconds left, and each after
   double jingleDelay = 0.35;    // the end screen's jingle waits for the round-end sound
   float duckLevel = 0.25f;      // the music under a jingle
+  float pauseLevel = 0.4f;      // the music under the pause menu
   Hearing hearing;
 };
 

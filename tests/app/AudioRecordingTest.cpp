@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "sound/SoundListener.h"
+#include "ui/PlayerSettings.h"
 #include "support/AudioLog.h"
 
 namespace heist::test {
@@ -56,8 +57,8 @@ Played Play(std::uint64_t seed, const std::optional<std::string>& wav, Settings 
   HeadlessHooks hooks;
   hooks.setUp = [&](Engine& e) {
     e.TraceOut().CaptureTo(&run.trace);
-    Utils::SetBoolSetting(kSoundEffectsSetting, settings.effects);
-    Utils::SetBoolSetting(kMusicSetting, settings.music);
+    Utils::SetBoolSetting(kSoundEffectsOn, settings.effects);
+    Utils::SetBoolSetting(kMusicOn, settings.music);
   };
   hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
     run.seconds = e.Time().RealtimeSinceStartup();

@@ -155,6 +155,8 @@ TEST(CommandLine, ShotMoments) {
   EXPECT_EQ(ParseShotMoment("pause")->kind, ShotMoment::Pause);
   EXPECT_EQ(ParseShotMoment("settings")->kind, ShotMoment::Settings);
   EXPECT_FALSE(ParseShotMoment("Pause"));
+  EXPECT_EQ(ParseShotMoment("fight")->kind, ShotMoment::Fight);
+  EXPECT_FALSE(ParseShotMoment("Fight"));
   auto s = ParseShotMoment("12.5");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->kind, ShotMoment::Seconds);

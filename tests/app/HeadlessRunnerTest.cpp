@@ -362,6 +362,10 @@ TEST_F(OutputPaths, ATraceIntoAFifoWithoutAReaderIsRefusedNotWaitedOn) {
   EXPECT_EQ(Lines(Read("err")), 1) << Read("err");
   EXPECT_NE(Read("err").find("without a reader"), std::string::npos) << Read("err");
   EXPECT_EQ(Read("out"), "");
+  // The same for a recording.
+  EXPECT_EQ(Run("--headless --audio '" + (dir / "fifo").string() + "'"), 2) << "124: it hung";
+  EXPECT_EQ(Lines(Read("err")), 1) << Read("err");
+  EXPECT_NE(Read("err").find("without a reader"), std::string::npos) << Read("err");
 }
 
 TEST_F(OutputPaths, ATraceIntoADeviceIsWritten) {

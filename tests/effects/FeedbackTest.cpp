@@ -151,8 +151,8 @@ TEST_F(FeedbackTest, ArrivingItemsRiseAsOneNumberAndPop) {
   EXPECT_EQ(feedback->Punch("Player"), 1.0f);
 }
 
-// The crown changing hands: the new leader's crown bounces, and a far leader keeps its marker
-// while a far rival loses its own.
+// The crown changing hands: the new leader's crown bounces; while the round runs a far leader
+// keeps its marker and a far rival loses its own.
 TEST_F(FeedbackTest, TheCrownChangingHandsIsSeenAndMarked) {
   Start({.lvl = 2, .roster = {"Player", "Red", "Blue"}});
   Arrive("Red", Layers::Collectable);
@@ -163,6 +163,8 @@ TEST_F(FeedbackTest, TheCrownChangingHandsIsSeenAndMarked) {
   Named("Player").Object().SetPosition({0.0f, 0.0f, 0.0f});
   Named("Red").Object().SetPosition({40.0f, 0.0f, 0.0f});  // far off
   Named("Blue").Object().SetPosition({8.0f, 0.0f, 0.0f});  // two seconds' run
+  EXPECT_TRUE(feedback->MarkerTargets(CurrentScene()).empty());  // the round has not begun
+  gm->roundStarted = true;
   auto targets = feedback->MarkerTargets(CurrentScene());
   ASSERT_EQ(targets.size(), 2u);
   EXPECT_EQ(targets[0].who->Name(), "Red");

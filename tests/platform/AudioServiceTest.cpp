@@ -173,6 +173,18 @@ TEST_F(Audio, ADelayedPlayStartsInTheFirstFrameItIsDue) {
   EXPECT_EQ(log.Started("blip"), 1);
 }
 
+TEST_F(Audio, APauseStopsTheLevelNotTheSound) {
+  const int blip = audio->Load(Blip("blip", 0.1f, 0.1f)), tune = audio->Load(Loop("tune", 0.1f));
+  engine->SetPaused(true);
+  RunFrames(1);
+  audio->PlayMusic(tune, 0.25f);
+  for (int i = 0; i < 3 * AudioService::kEffectVoices; ++i) {  // the menu's taps, one by one
+    ASSERT_TRUE(audio->Play(P(blip))) << i;
+    RunFrames(7);
+  }
+  EXPECT_FLOAT_EQ(log.gain[log.Last("tune")->voice], 1.0f);  // faded in while the level stood still
+}
+
 // ---- through OpenAL Soft's loopback device ----
 
 class Recording : public EngineFixture {

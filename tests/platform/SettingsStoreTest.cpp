@@ -164,10 +164,12 @@ TEST(SettingsStore, RewritesTheFileOnlyWhenSomethingChanged) {
   };
   for (const auto& c : cases) {
     rewrites = 0;
+    const std::uint64_t counted = s.Rewrites();
     c.act();
     s.Flush();
     s.Flush();  // a second flush with nothing new writes nothing
     EXPECT_EQ(rewrites, c.rewrites) << c.what;
+    EXPECT_EQ(s.Rewrites() - counted, static_cast<std::uint64_t>(c.rewrites)) << c.what;
     EXPECT_FALSE(s.Dirty()) << c.what;
   }
   EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
@@ -242,12 +244,14 @@ TEST(SettingsStore, AFailedWriteKeepsTheOldFileAndTriesAgain) {
   s.Flush();
   EXPECT_EQ(Log::Sink().Lines().size(), linesBefore + 1) << "a run of failed writes logs once";
   EXPECT_TRUE(s.Dirty());
+  EXPECT_EQ(s.Rewrites(), 0u) << "a failed write is no rewrite";
   EXPECT_EQ(s.GetInt("money"), 3) << "memory keeps the newest value";
   EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
 
   fs::remove_all(dir / "settings.json");
   s.Flush();
   EXPECT_FALSE(s.Dirty());
+  EXPECT_EQ(s.Rewrites(), 1u);
   EXPECT_EQ(SettingsStore(dir.Path()).GetInt("money"), 3);
 }
 

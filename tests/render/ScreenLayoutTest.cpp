@@ -15,9 +15,11 @@
 #include "platform/RectPlacement.h"
 #include "platform/SettingsStore.h"
 #include "render/Font.h"
+#include "render/RendererParts.h"
 #include "render/TextPlacement.h"
 #include "support/ScreensFixture.h"
 #include "ui/LoseScreen.h"
+#include "ui/PauseMenu.h"
 #include "ui/SmallLeaderboard.h"
 #include "ui/WinScreen.h"
 
@@ -196,9 +198,33 @@ TEST_F(ScreenLayout, TheRoundWithSixRowsAndTheWidestNames) {
   SmallLeaderboard::Instance()->Set(entries);
   RunSeconds(0.7);  // the player's row has grown
   // The first round ever: the hint's line shows too (its hand drags over the joystick on purpose).
-  ExpectLaidOut({"Wallet", "InGameScreen/TimerBack", "InGameScreen/ProgressBar", "SmallLeaderboard", "JoyCanvas",
-                 "FirstRoundHint/Shown/Line"});
+  ExpectLaidOut({"Wallet", "InGameScreen/TimerBack", "InGameScreen/ProgressBar", "InGameScreen/PauseButton",
+                 "SmallLeaderboard", "JoyCanvas", "FirstRoundHint/Shown/Line"});
   ExpectRowsApart("SmallLeaderboard");
+  // The off-screen markers keep to the window below the board.
+  Canvas& canvas = *ui().canvas;
+  for (const auto& w : kWindows) {
+    canvas.Layout(w.pixels);
+    const std::optional<Rect> board = Drawn(Find("SmallLeaderboard"));
+    ASSERT_TRUE(board);
+    EXPECT_GE(canvas.CanvasToScreen(board->min).y, w.pixels.y * (1.0f - kMarkerTopBand)) << w.name;
+  }
+}
+
+TEST_F(ScreenLayout, ThePauseMenuAndTheSettingsPanel) {
+  LoadFullRound();
+  Tap();
+  RunSeconds(0.5);
+  ui().pauseMenu->Pause();
+  RunFrames(1);
+  ASSERT_TRUE(ui().pauseMenu->MenuOpen());
+  ExpectLaidOut({"PauseMenu/Title", "PauseMenu/ResumeButton", "PauseMenu/SettingsButton",
+                 "PauseMenu/RestartRoundButton"});
+  ui().pauseMenu->OpenSettings();
+  RunFrames(1);
+  ASSERT_TRUE(ui().pauseMenu->SettingsOpen());
+  ExpectLaidOut({"SettingsPanel/Title", "SettingsPanel/SoundEffectsToggle", "SettingsPanel/MusicToggle",
+                 "SettingsPanel/VibrationToggle", "SettingsPanel/CloseSettingsButton"});
 }
 
 TEST_F(ScreenLayout, TheWinScreenWithTheFinalBoard) {

@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "app/WindowedGame.h"
+#include "characters/Collector.h"
+#include "flow/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/MeshRenderer.h"
@@ -77,9 +79,10 @@ class ScreenshotTest : public ::testing::Test {
     fs::remove(file_);
   }
   void TearDown() override { fs::remove(file_); }
-  int Take(const char* at, const ShotInspector& inspect, int w = kW, int h = kH) {
+  int Take(const char* at, const ShotInspector& inspect, int w = kW, int h = kH, int level = 0) {
     Options o;
     o.seed = 11;
+    if (level > 0) o.level = level;
     o.screenshot = file_.string();
     o.at = at;
     return TakeScreenshot(o, w, h, [&](const ShotView& v) {
@@ -140,6 +143,50 @@ TEST_F(ScreenshotTest, TheEndScreenShowsThePlayedLevel) {
             }),
             0);
   EXPECT_TRUE(inspected);
+}
+
+// "fight": the moment just after the player's first fight with a loser, whose stun still holds.
+TEST_F(ScreenshotTest, TheFightMomentIsJustAfterAFightOfThePlayers) {
+  bool inspected = false;
+  ASSERT_EQ(Take("fight", [&](const ShotView& v) {
+              inspected = true;
+              Scene& scene = v.engine.CurrentScene();
+              int stunned = 0;
+              for (Collector* c : scene.FindObjectsOfType<Collector>()) stunned += c->stunned ? 1 : 0;
+              EXPECT_GE(stunned, 1);
+              const GameManager* gm = scene.FindObjectOfType<GameManager>();
+              ASSERT_NE(gm, nullptr);
+              EXPECT_TRUE(gm->roundStarted);
+            }, kW, kH, 4),
+            0);
+  EXPECT_TRUE(inspected);
+}
+
+// The command line's --size reaches the picture: a phone held upright, and a refused size.
+TEST_F(ScreenshotTest, TheSizeOnTheCommandLineIsThePicturesSize) {
+  auto run = [&](const std::string& size) {
+    const std::string command = std::string(HEIST_BINARY) + " --screenshot '" + file_.string() + "' --size " + size +
+                                " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("390x844"), 0);
+  // A PNG's header carries its width and height, big-endian, at bytes 16 and 20.
+  std::ifstream png(file_, std::ios::binary);
+  unsigned char header[24] = {};
+  png.read(reinterpret_cast<char*>(header), sizeof header);
+  ASSERT_TRUE(png);
+  auto word = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
+  EXPECT_EQ(word(16), 390);
+  EXPECT_EQ(word(20), 844);
+  png.close();
+  fs::remove(file_);
+  for (const char* bad : {"390x", "0x844", "0x186x844", "-390x844"}) {
+    EXPECT_EQ(run(bad), 2) << bad;
+    EXPECT_FALSE(fs::exists(file_)) << bad;
+  }
 }
 
 TEST_F(ScreenshotTest, ABadMomentIsRefusedAndWritesNothing) {

@@ -2,6 +2,7 @@
 // the player's settings read live; and over whole headless rounds, that the moments the trace
 // records are the ones heard.
 #include "sound/SoundListener.h"
+#include "ui/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -116,22 +117,34 @@ TEST_F(Listening, TheSettingsAreReadEveryFrame) {
   const int music = Heard("screens-music").voice;
   EXPECT_GT(log.gain[music], 0.0f);
 
-  Utils::SetBoolSetting(kSoundEffectsSetting, false);
+  Utils::SetBoolSetting(kSoundEffectsOn, false);
   RunFrames(1);
   Trace::Emit("coin", {{"amount", 1}});
   EXPECT_EQ(log.Started("coin"), 0);
   EXPECT_GT(log.gain[music], 0.0f);  // the music is its own setting
 
-  Utils::SetBoolSetting(kMusicSetting, false);
+  Utils::SetBoolSetting(kMusicOn, false);
   RunFrames(1);
   EXPECT_EQ(log.gain[music], 0.0f);
 
-  Utils::SetBoolSetting(kSoundEffectsSetting, true);
-  Utils::SetBoolSetting(kMusicSetting, true);
+  Utils::SetBoolSetting(kSoundEffectsOn, true);
+  Utils::SetBoolSetting(kMusicOn, true);
   RunFrames(1);
   Trace::Emit("coin", {{"amount", 1}});
   EXPECT_EQ(log.Started("coin"), 1);
   EXPECT_EQ(log.Started("screens-music"), 2);
+}
+
+TEST_F(Listening, TheMusicStepsBackUnderThePauseMenu) {
+  RunFrames(60);
+  const int music = Heard("screens-music").voice;
+  const float full = log.gain[music];
+  engine->SetPaused(true);
+  RunFrames(30);
+  EXPECT_NEAR(log.gain[music], full * 0.4f, 1e-3f);
+  engine->SetPaused(false);
+  RunFrames(60);
+  EXPECT_FLOAT_EQ(log.gain[music], full);
 }
 
 TEST_F(Listening, TheEndScreensJingleAfterTheRoundEndsAndTheMusicDucksUnderThem) {

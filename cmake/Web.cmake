@@ -1,0 +1,112 @@
+# The browser build (emcmake): every folder of src/ but the desktop window and EGL backends,
+# Bullet and Recast/Detour compiled from their sources, and the page around it. scripts/web.sh
+# prepares the sources and runs this; the output is a folder a static server can serve.
+#   HEIST_WEB_DEPS  folder holding bullet/ and recast/ (unpacked, checked sources)
+#   HEIST_WEB_OUT   the page's folder (index.html and what it loads)
+
+set(HEIST_WEB_DEPS "" CACHE PATH "Unpacked Bullet and Recast sources")
+set(HEIST_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written")
+if(NOT EXISTS "${HEIST_WEB_DEPS}/bullet/src/btBulletDynamicsCommon.h" OR
+   NOT EXISTS "${HEIST_WEB_DEPS}/recast/Recast/Include/Recast.h")
+  message(FATAL_ERROR "HEIST_WEB_DEPS (${HEIST_WEB_DEPS}) holds no Bullet and Recast sources; run scripts/web.sh")
+endif()
+
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# Exceptions carry failures to the engine's failure boundary; the browser's own are cheap.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+# --- the libraries, from source, quiet: their warnings are not ours to fix
+set(BULLET ${HEIST_WEB_DEPS}/bullet/src)
+file(GLOB_RECURSE BULLET_SOURCES CONFIGURE_DEPENDS
+  ${BULLET}/LinearMath/*.cpp ${BULLET}/BulletCollision/*.cpp
+  ${BULLET}/BulletDynamics/ConstraintSolver/*.cpp ${BULLET}/BulletDynamics/Dynamics/*.cpp)
+add_library(web_bullet STATIC ${BULLET_SOURCES})
+target_include_directories(web_bullet SYSTEM PUBLIC ${BULLET})
+target_compile_options(web_bullet PRIVATE -w)
+
+set(RECAST ${HEIST_WEB_DEPS}/recast)
+file(GLOB RECAST_SOURCES CONFIGURE_DEPENDS
+  ${RECAST}/Recast/Source/*.cpp ${RECAST}/Detour/Source/*.cpp ${RECAST}/DetourCrowd/Source/*.cpp)
+add_library(web_recast STATIC ${RECAST_SOURCES})
+target_include_directories(web_recast SYSTEM PUBLIC
+  ${RECAST}/Recast/Include ${RECAST}/Detour/Include ${RECAST}/DetourCrowd/Include)
+target_compile_options(web_recast PRIVATE -w)
+
+# Debian's header-only libraries, each by its own folder: /usr/include itself would bring
+# glibc's headers in over emscripten's.
+set(WEB_SYSTEM_INCLUDE ${CMAKE_BINARY_DIR}/system-include)
+file(MAKE_DIRECTORY ${WEB_SYSTEM_INCLUDE})
+foreach(lib glm nlohmann fmt CLI)
+  if(NOT EXISTS ${WEB_SYSTEM_INCLUDE}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${WEB_SYSTEM_INCLUDE}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+
+# --- the game, one library per layer as natively
+function(web_library name)
+  set(files)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  # The desktop's window, EGL and GL-driver backends, and the native main().
+  list(FILTER files EXCLUDE REGEX "/(render/Window|render/OffscreenContext|render/GlDriverPin|app/main|app/BrowserMain)\\.cpp$")
+  add_library(${name} STATIC ${files})
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Werror
+    # clang 14 wants std::coroutine_traits, which this library does not have yet.
+    -Wno-deprecated-experimental-coroutine)
+endfunction()
+
+web_library(web_platform platform)
+target_include_directories(web_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(web_platform SYSTEM PUBLIC ${WEB_SYSTEM_INCLUDE})
+target_compile_definitions(web_platform PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
+target_link_libraries(web_platform PRIVATE web_bullet web_recast)
+
+web_library(web_game flow characters bots world ui analytics sound)
+target_link_libraries(web_game PUBLIC web_platform)
+web_library(web_content content)
+target_link_libraries(web_content PUBLIC web_game)
+web_library(web_effects effects)
+target_link_libraries(web_effects PUBLIC web_content)
+web_library(web_render render)
+target_link_libraries(web_render PUBLIC web_effects)
+target_compile_definitions(web_render PUBLIC HEIST_GLES)
+target_include_directories(web_render SYSTEM PRIVATE /usr/include/stb)
+web_library(web_app app)
+target_link_libraries(web_app PUBLIC web_render)
+
+# --- the page
+set(FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+add_executable(pocket-heist ${CMAKE_SOURCE_DIR}/src/app/BrowserMain.cpp)
+target_compile_options(pocket-heist PRIVATE -Wall -Wextra -Werror)
+# Whole-archive: the page calls into the app's exported functions, which nothing else references.
+target_link_libraries(pocket-heist PRIVATE -Wl,--whole-archive web_app -Wl,--no-whole-archive web_render)
+set_target_properties(pocket-heist PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HEIST_WEB_OUT} SUFFIX ".js")
+target_link_options(pocket-heist PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -lidbfs.js
+  # emscripten's own OpenAL, on Web Audio: the same API the desktop links from Debian.
+  -lopenal
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_heist_state,_heist_page_back"
+  "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
+  --pre-js ${CMAKE_SOURCE_DIR}/web/module-pre.js
+  # The renderer's font, at the path it opens natively.
+  --preload-file ${FONT}@${FONT})
+set_property(TARGET pocket-heist APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/module-pre.js)
+
+set(PAGE_FILES index.html page.js manifest.webmanifest)
+set(page_outputs)
+foreach(f ${PAGE_FILES})
+  add_custom_command(OUTPUT ${HEIST_WEB_OUT}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${HEIST_WEB_OUT}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+  list(APPEND page_outputs ${HEIST_WEB_OUT}/${f})
+endforeach()
+add_custom_command(OUTPUT ${HEIST_WEB_OUT}/icon-192.png ${HEIST_WEB_OUT}/icon-512.png
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/web/make_icon.py ${HEIST_WEB_OUT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make_icon.py)
+add_custom_target(web_page ALL DEPENDS ${page_outputs} ${HEIST_WEB_OUT}/icon-192.png ${HEIST_WEB_OUT}/icon-512.png)

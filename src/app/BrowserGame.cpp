@@ -1,0 +1,260 @@
+#include "app/BrowserGame.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "content/Sounds.h"
+#include "effects/Feedback.h"
+#include "flow/GameManager.h"
+#include "platform/AudioService.h"
+#include "platform/BrowserStorage.h"
+#include "platform/Button.h"
+#include "platform/InputAxes.h"
+#include "platform/Label.h"
+#include "platform/RectPlacement.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/SettingsStore.h"
+#include "render/BrowserPage.h"
+#include "render/Controls.h"
+#include "render/Renderer.h"
+#include "sound/SoundListener.h"
+
+namespace heist {
+
+void ShowPageFailure(const std::string& message) {
+  std::fprintf(stderr, "pocket-heist: %s\n", message.c_str());
+  EM_ASM({ if (Module.heistFail) Module.heistFail(UTF8ToString($0)); }, message.c_str());
+}
+
+namespace {
+
+// Everything the page's frames share; made once and kept for the life of the page.
+struct BrowserGame {
+  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine) {}
+  BrowserPage page;
+  GameSession session;
+  Feedback feedback;
+  std::unique_ptr<Renderer> renderer;
+  VirtualJoystick joystick;
+  std::optional<int> joystickFinger;  // the finger that holds the joystick: the first one down
+  Vec2 joystickAt{0.0f};
+  bool fingerOnInterface = false;     // the joystick's finger went down on the interface
+  bool held = false;                  // the primary mouse button as last fed
+  bool visible = true;
+  double last = 0;
+  long frames = 0;
+  // What the last frames cost inside the callback (game and draw calls), in milliseconds.
+  std::array<double, 120> frameMs{};
+  long mousePresses = 0;  // as the page reported them: touches must bring none
+  long fingersDown = 0;
+  std::uint64_t rewritesSynced = 0;
+  Vec2 pixels{0.0f};
+
+  void Frame();
+  void LoseFocus();
+  void RegainFocus();
+  void FeedFingers(const PageState& s, InputAxes& input);
+  void FeedMouse(const PageState& s, InputAxes& input);
+  std::string State();
+};
+
+std::unique_ptr<BrowserGame> game;
+
+// A hidden page is the window's focus loss: through the input the game pauses itself (the menu
+// during a round, a plain hold elsewhere) and nothing stays pressed; the sound pauses; and what
+// was saved is copied out now, as the page may never be shown again.
+void BrowserGame::LoseFocus() {
+  session.engine.Service<InputAxes>().SetFocused(false);
+  session.engine.Service<AudioService>().Suspend(true);
+  joystick.Release();
+  joystickFinger.reset();
+  held = false;
+  visible = false;
+  SyncBrowserStorage();
+}
+
+void BrowserGame::RegainFocus() {
+  session.engine.Service<InputAxes>().SetFocused(true);
+  session.engine.Service<AudioService>().Suspend(false);
+  visible = true;
+}
+
+void BrowserGame::FeedFingers(const PageState& s, InputAxes& input) {
+  for (const FingerEvent& f : s.fingers) {
+    switch (f.kind) {
+      case FingerEvent::Down:
+        input.FingerDown(f.id, f.position);
+        // A second finger does not take the joystick over.
+        if (!joystickFinger) {
+          joystickFinger = f.id;
+          joystickAt = f.position;
+          joystick.Release();  // a new drag starts where this finger is, even within one frame
+          // A finger on an interface button (or any while paused) presses it and never steers.
+          fingerOnInterface = session.engine.Paused() || input.OverInterface(f.position);
+        }
+        break;
+      case FingerEvent::Move:
+        input.FingerMove(f.id, f.position);
+        if (joystickFinger == f.id) joystickAt = f.position;
+        break;
+      case FingerEvent::Up:
+      case FingerEvent::Cancel:
+        if (f.kind == FingerEvent::Up) input.FingerUp(f.id, f.position);
+        else input.FingerCancel(f.id);
+        if (joystickFinger == f.id) joystickFinger.reset();
+        break;
+    }
+  }
+}
+
+void BrowserGame::FeedMouse(const PageState& s, InputAxes& input) {
+  input.SetMousePosition(s.cursor);
+  // Replay the button's edges, so a click quicker than a frame still reads as a tap.
+  bool state = held;
+  if (!state && s.presses > 0) input.SetMouseButton(0, state = true);
+  if (state && s.releases > 0) input.SetMouseButton(0, state = false);
+  if (state != s.mouseHeld) input.SetMouseButton(0, s.mouseHeld);
+  held = s.mouseHeld;
+}
+
+void BrowserGame::Frame() {
+  const double began = page.Seconds();
+  const PageState s = page.Poll();
+  const double real = began - last;
+  last = began;
+  pixels = s.pixels;
+  Engine& engine = session.engine;
+  InputAxes& input = engine.Service<InputAxes>();
+  input.ScreenSize(s.pixels);
+  // Shown the whole time since the last frame: otherwise the time away counts as none.
+  const bool shown = visible && s.visible && !s.hiddenMeanwhile;
+  if (!s.visible && visible) LoseFocus();
+  if (s.visible && !visible) RegainFocus();
+  if (s.visible) {
+    mousePresses += s.presses;
+    for (const FingerEvent& f : s.fingers) fingersDown += f.kind == FingerEvent::Down;
+    for (int i = 0; i < s.escapes; ++i) input.PressKey(Key::Escape);
+    for (int i = 0; i < s.pPresses; ++i) input.PressKey(Key::P);
+    if (engine.Paused()) joystick.Release();
+    FeedFingers(s, input);
+    FeedMouse(s, input);
+    Vec2 drag{0.0f};
+    if (joystickFinger) {
+      drag = joystick.Update(true, joystickAt, s.pixels, !joystick.Pressed() && (fingerOnInterface || engine.Paused()));
+    } else {
+      const bool newPress = s.mouseHeld && !joystick.Pressed();
+      const bool interfacePress = newPress && (engine.Paused() || input.OverInterface(s.cursor));
+      drag = joystick.Update(s.mouseHeld, s.cursor, s.pixels, interfacePress);
+    }
+    const Vec2 stick = CombineSticks(drag, s.keys, Vec2{0.0f});
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+  }
+  const bool pausedFrame = engine.Paused();
+  engine.RunFrame(shown ? FrameTicks(real) : 0);
+  if (engine.Settings().Rewrites() != rewritesSynced) {
+    rewritesSynced = engine.Settings().Rewrites();
+    SyncBrowserStorage();
+  }
+  // A paused world stands still on screen too.
+  const float seconds = static_cast<float>(TicksToSeconds(shown && !pausedFrame ? FrameTicks(real) : 0));
+  renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+  frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
+  ++frames;
+  if (frames == 1) EM_ASM({ if (Module.heistFirstFrame) Module.heistFirstFrame(); });
+}
+
+// What the page shows, for the page's own tests: the texts on screen, where the buttons are (CSS
+// pixels from the canvas's top-left corner), the player and the wallet.
+std::string BrowserGame::State() {
+  using nlohmann::json;
+  Engine& engine = session.engine;
+  Scene& scene = engine.CurrentScene();
+  json texts = json::array(), buttons = json::array();
+  const double ratio = emscripten_get_device_pixel_ratio();
+  for (SceneObject* object : InterfaceDrawList(scene)) {
+    const Label* label = object->GetComponent<Label>();
+    if (label && label->EffectiveAlpha() > 0.01f && !label->Text().empty()) texts.push_back(label->Text());
+  }
+  for (Button* button : scene.FindObjectsOfType<Button>()) {
+    const Canvas* canvas = button->Object().GetComponentInParent<Canvas>();
+    if (!canvas || !button->IsInteractable()) continue;
+    const Vec2 at = canvas->CanvasToScreen(InterfaceRect(button->Object()).Center());
+    buttons.push_back({{"name", button->Object().Name()}, {"x", at.x / ratio}, {"y", (pixels.y - at.y) / ratio}});
+  }
+  const GameManager* gm = scene.FindObjectOfType<GameManager>();
+  json player = nullptr;
+  json costs = json::array();
+  for (long i = std::max(0L, frames - static_cast<long>(frameMs.size())); i < frames; ++i)
+    costs.push_back(frameMs[static_cast<std::size_t>(i) % frameMs.size()]);
+  if (const SceneObject* p = scene.FindWithTag("Player")) player = {p->Position().x, p->Position().z};
+  return json{{"frames", frames},
+              {"visible", visible},
+              {"texts", texts},
+              {"buttons", buttons},
+              {"player", player},
+              {"roundStarted", gm && gm->roundStarted},
+              {"paused", engine.Paused()},
+              {"timer", gm ? gm->timer : 0.0f},
+              {"mousePresses", mousePresses},
+              {"fingersDown", fingersDown},
+              {"money", engine.Settings().GetInt("money")},
+              {"level", engine.Settings().GetInt("LVL", 1)},
+              {"loads", engine.LoadsCompleted()},
+              {"failures", engine.Failures().Total()},
+              {"frameMs", costs}}
+      .dump();
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* heist_state() {
+  static std::string text;
+  text = game ? game->State() : std::string("null");
+  return text.c_str();
+}
+
+int RunInBrowser(const Options& given) {
+  Options options = given;
+  options.profile.reset();
+  if (BrowserStorageReady()) options.profile = kBrowserProfileFolder;
+  auto g = std::make_unique<BrowserGame>(options);
+  if (!g->page.Valid()) {
+    ShowPageFailure(g->page.Error());
+    return 1;
+  }
+  g->renderer = std::make_unique<Renderer>();
+  if (!g->renderer->Valid()) {
+    ShowPageFailure(g->renderer->Error());
+    return 1;
+  }
+  g->renderer->feedback = &g->feedback;
+  // The log stays on the console, where a page's diagnostics are looked for.
+  if (auto error = PrepareSession(g->session, options, false, false, true)) {
+    ShowPageFailure(*error);
+    return 2;
+  }
+  g->last = g->page.Seconds();
+  g->page.OnHidden([raw = g.get()] {
+    if (raw->visible) raw->LoseFocus();
+  });
+  Engine& engine = g->session.engine;
+  // Web Audio starts suspended until the player's first tap; the page script resumes it then.
+  engine.Service<AudioService>().OpenPlayback();
+  engine.Service<SoundListener>().Start(GameSounds());
+  game = std::move(g);
+  emscripten_set_main_loop([] { game->Frame(); }, 0, false);
+  return 0;
+}
+
+}  // namespace heist

@@ -1,0 +1,23 @@
+#include "app/GameSession.h"
+
+#include "app/OptionPaths.h"
+#include "content/Level.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+
+namespace heist {
+
+std::optional<std::string> PrepareSession(GameSession& g, const Options& o, bool defaultProfile, bool logInFolder,
+                                          bool wallClock) {
+  if (auto error = OpenOptionPaths(g.engine, o, defaultProfile, logInFolder)) return error;
+  g.engine.RegisterScene(kLevelScene, [&g, level = LevelOptions{.cheatMenu = o.cheats}](Scene& scene) {
+    g.engine.SeedRound(g.seed, g.nextRound++);
+    BuildLevel(scene, level);
+  });
+  if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
+  g.engine.Time().UseWallClockForDates(wallClock);
+  g.engine.BootScene(kLevelScene);
+  return std::nullopt;
+}
+
+}  // namespace heist

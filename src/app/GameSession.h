@@ -1,0 +1,26 @@
+#pragma once
+// One run of the game as a person plays it (the window, the browser page, screenshots): the
+// engine with the level registered, each build of the level seeded as its round.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/Engine.h"
+
+namespace heist {
+
+struct GameSession {
+  explicit GameSession(const Options& o) : engine(o.seed), seed(o.seed) {}
+  Engine engine;
+  std::uint64_t seed;
+  int nextRound = 1;
+};
+
+// Profile, trace and level; then the first load. `defaultProfile` and `logInFolder` as
+// OpenOptionPaths takes them; `wallClock` dates the game by the local clock (a person playing)
+// rather than the simulated one. Returns the error of an unusable path.
+std::optional<std::string> PrepareSession(GameSession& session, const Options& options, bool defaultProfile,
+                                          bool logInFolder, bool wallClock);
+
+}  // namespace heist

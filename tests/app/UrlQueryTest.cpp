@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/UrlQuery.h"
+
+namespace heist {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(UrlQuery, GivesTheAllowedOptionsAsArguments) {
+  struct Case {
+    const char* search;
+    Args args;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"?", {}},
+      {"?seed=7", {"--seed", "7"}},
+      {"seed=7&level=3", {"--seed", "7", "--level", "3"}},
+      {"?level=3&seed=7", {"--seed", "7", "--level", "3"}},
+      {"?seed=1&seed=9", {"--seed", "9"}},             // the last one counts
+      {"?se%65d=%34%32", {"--seed", "42"}},             // names and values decoded
+      {"?level=2%", {"--level", "2%"}},                 // a stray '%' kept
+      {"?level=%zz", {"--level", "%zz"}},
+      {"?level", {"--level", ""}},                      // bare: an empty value, refused later
+      {"?seed=1+2", {"--seed", "1 2"}},
+      {"?cheats", {"--cheats"}},
+      {"?cheats=1&level=2", {"--level", "2", "--cheats"}},
+      {"?cheats=0", {}},
+      {"?cheats=false", {}},
+      {"?cheats=1&cheats=0", {}},
+      {"?&&seed=4&", {"--seed", "4"}},
+      // Paths and runs a link must not choose.
+      {"?profile=/tmp/x&trace=/etc/passwd&headless&screenshot=a.png&strict", {}},
+      {"?--seed=3", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QueryArguments(c.search), c.args) << c.search;
+}
+
+TEST(UrlQuery, ArgumentsParseLikeTheCommandLine) {
+  ParseResult ok = ParseCommandLine(QueryArguments("?seed=12&level=4&cheats"));
+  ASSERT_EQ(ok.exitCode, -1) << ok.error;
+  EXPECT_EQ(ok.options.seed, 12u);
+  EXPECT_EQ(ok.options.level, 4);
+  EXPECT_TRUE(ok.options.cheats);
+  EXPECT_FALSE(ok.options.headless);
+  EXPECT_FALSE(ParseCommandLine(QueryArguments("?seed=12")).options.cheats);
+  for (const char* bad : {"?level=0", "?level", "?seed=-1", "?seed=1+2"})
+    EXPECT_EQ(ParseCommandLine(QueryArguments(bad)).exitCode, 2) << bad;
+}
+
+}  // namespace
+}  // namespace heist

@@ -1,0 +1,336 @@
+// The browser build played in Debian's headless Chromium as a phone (390x844, touch): the start
+// prompt is drawn; a tap starts the round and the sound; a drag moves the player and the picture
+// with it, a second finger taking nothing over; back and a hidden page open the pause menu (game
+// time stops, the hidden page saves); a level-1 round is played to the claim and the coins, and
+// after the storage sync a reload shows level 2 with the payout in the wallet; a corrupt stored
+// file is kept aside and the game starts from defaults; with IndexedDB refused the game still
+// plays, and turned to landscape the canvas and the buttons follow; without WebGL 2, or with code
+// that does not compile, the page says so; and the console shows no error anywhere else.
+//   node page.test.js PAGE_FOLDER
+'use strict';
+const assert = require('node:assert/strict');
+const { spawn, execFileSync } = require('node:child_process');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { chromium } = require('playwright-core');
+
+const folder = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
+const repo = path.resolve(__dirname, '../..');
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// ---- a PNG decoder for Playwright's screenshots (8-bit RGB or RGBA, not interlaced)
+function decodePng(buf) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at), kind = buf.toString('latin1', at + 4, at + 8);
+    const data = buf.subarray(at + 8, at + 8 + len);
+    if (kind === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      assert.equal(data[8], 8, '8-bit screenshot');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      assert.ok(channels, 'RGB or RGBA screenshot');
+    } else if (kind === 'IDAT') idat.push(data);
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, px = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; x++) line.copy(px, (y * width + x) * 3, x * channels, x * channels + 3);
+    prev = line;
+  }
+  return { width, height, px };
+}
+
+// Share of near-white pixels in a band of rows (fractions of the height): text on the sky.
+function whiteShare(img, top, bottom) {
+  let white = 0, all = 0;
+  for (let y = Math.floor(img.height * top); y < Math.floor(img.height * bottom); y++) {
+    for (let x = 0; x < img.width; x++) {
+      const i = (y * img.width + x) * 3;
+      all++;
+      if (img.px[i] > 235 && img.px[i + 1] > 235 && img.px[i + 2] > 235) white++;
+    }
+  }
+  return white / all;
+}
+
+function meanDifference(a, b) {
+  assert.equal(a.px.length, b.px.length);
+  let sum = 0;
+  for (let i = 0; i < a.px.length; i++) sum += Math.abs(a.px[i] - b.px[i]);
+  return sum / a.px.length;
+}
+
+// ---- the server and the browser
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(repo, 'scripts/web_server.py'), '--host', '127.0.0.1', '--port', '0', folder],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.stdout.once('data', (line) => resolve({ server, url: String(line).trim() }));
+  });
+}
+
+function findChromium() {
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+const problems = [];  // console errors and page errors, from every page
+function watch(page, name) {
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
+}
+
+const state = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._heist_state())));
+const storage = (page) => page.evaluate(() => ({ ...Module.heistStorage }));
+
+async function until(page, what, test, timeout = 60000) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      last = await state(page);
+      if (last && test(last)) return last;
+    } catch (e) {
+      last = String(e);  // the module is not there yet
+    }
+    if (Date.now() > end) assert.fail(`${what}: not within ${timeout / 1000} s; last state ${JSON.stringify(last)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function open(context, url, name) {
+  const page = await context.newPage();
+  watch(page, name);
+  await page.goto(url);
+  await until(page, `${name}: first frame`, (s) => s.frames > 3);
+  return page;
+}
+
+// One finger held and dragged, a second finger put down meanwhile and dragged the other way, then
+// both lifted; through the DevTools protocol, as Playwright's touchscreen only taps.
+async function dragWithSecondFinger(page, seconds) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const first = (y) => ({ x: 195, y, id: 1 }), second = (y) => ({ x: 300, y, id: 2 });
+  await touch('touchStart', [first(600)]);
+  for (let i = 1; i <= 10; i++) {
+    await touch('touchMove', [first(600 - i * 10)]);
+    await page.waitForTimeout(30);
+  }
+  await touch('touchStart', [first(500), second(500)]);
+  const steps = Math.round((seconds * 1000) / 50);
+  for (let i = 1; i <= steps; i++) {
+    await touch('touchMove', [first(500), second(500 + Math.min(i, 10) * 10)]);
+    await page.waitForTimeout(50);
+  }
+  await touch('touchEnd', [first(500)]);
+  await touch('touchEnd', []);
+  await cdp.detach();
+}
+
+// What a phone does when the player switches apps (the headless page itself stays drawn).
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+async function main() {
+  const { server, url } = await serve();
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  try {
+    // ---- a phone with a fresh profile
+    const context = await browser.newContext(PHONE);
+    // Sound as a phone's browser allows it, which headless Chromium does not enforce: Web Audio
+    // starts suspended and resumes only on a gesture that activates the page (a touch's end, not
+    // its start).
+    await context.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(options) {
+          super(options);
+          super.suspend();
+        }
+        resume() { return navigator.userActivation.isActive ? super.resume() : Promise.resolve(); }
+      };
+    });
+    const page = await open(context, url + '?seed=3', 'phone');
+    let s = await until(page, 'the start prompt', (x) => x.texts.includes('TAP TO START'));
+    assert.ok(s.texts.includes('LEVEL 1'), `the prompt shows level 1: ${s.texts}`);
+    assert.equal(s.roundStarted, false);
+    // The loading overlay fades out first; then the prompt's text shows on the sky.
+    let prompt, promptText = 0;
+    for (const end = Date.now() + 20000; promptText <= 0.004 && Date.now() < end;) {
+      prompt = decodePng(await page.screenshot());
+      promptText = whiteShare(prompt, 0.76, 0.86);
+    }
+    assert.equal(prompt.width, 390 * 3, 'the canvas is drawn at the device pixel ratio');
+    assert.ok(promptText > 0.004, `the prompt's text is drawn (white share ${promptText})`);
+
+    const sound = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
+    assert.equal(await sound(), 'suspended', 'no sound before the first tap');
+    await page.touchscreen.tap(195, 600);
+    s = await until(page, 'a tap starts the round', (x) => x.roundStarted);
+    await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
+                               { timeout: 5000 }).catch(async () => assert.fail(`the first tap starts the sound: ${await sound()}`));
+    assert.ok(!s.texts.includes('TAP TO START'), 'the prompt is gone');
+    assert.ok(whiteShare(decodePng(await page.screenshot()), 0.76, 0.86) < promptText / 3, 'and no longer drawn');
+    assert.equal(s.mousePresses, 0, 'a tap is a touch only: the browser emulates no mouse press');
+
+    const before = s.player, shotBefore = decodePng(await page.screenshot());
+    await dragWithSecondFinger(page, 1.5);
+    s = await state(page);
+    const dx = s.player[0] - before[0], dz = s.player[1] - before[1];
+    // Dragging up the screen runs forward (+z); the second finger, dragged down, takes nothing over.
+    assert.ok(dz > 1.5 && Math.abs(dz) > Math.abs(dx), `the drag moves the player forward: dx ${dx}, dz ${dz}`);
+    const moved = meanDifference(shotBefore, decodePng(await page.screenshot()));
+    assert.ok(moved > 4, `the picture follows the player (mean difference ${moved})`);
+    assert.equal(s.mousePresses, 0);
+
+    // ---- back (the phone's gesture) opens the pause menu; RESUME goes on
+    const resume = async (what) => {
+      const r = await until(page, `${what}: RESUME offered`, (x) => x.paused && x.buttons.some((b) => b.name === 'ResumeButton'));
+      const button = r.buttons.find((b) => b.name === 'ResumeButton');
+      await page.touchscreen.tap(button.x, button.y);
+      await until(page, `${what}: resumed`, (x) => !x.paused);
+    };
+    await page.goBack();
+    s = await until(page, 'back pauses the round', (x) => x.paused);
+    await resume('after back');
+
+    // ---- the page hidden mid-round: the pause menu opens, game time stops, the profile is copied out
+    const syncs = (await storage(page)).completed;
+    await setHidden(page, true);
+    s = await until(page, 'a hidden page pauses the round', (x) => x.paused && !x.visible);
+    const frozen = s.timer;
+    await page.waitForTimeout(1000);
+    assert.equal((await state(page)).timer, frozen, 'the round timer stands still while the page is hidden');
+    await page.waitForFunction((n) => Module.heistStorage.completed > n, syncs, { timeout: 10000 });
+    await setHidden(page, false);
+    await resume('shown again');
+    await until(page, 'the round goes on', (x) => x.timer < frozen - 0.2);
+    assert.equal((await state(page)).mousePresses, 0);
+
+    // ---- the round to its end screen, the claim, the coins and the next level's prompt
+    s = await until(page, 'the end screen offers its claim',
+                    (x) => x.buttons.some((b) => /claim/i.test(b.name) && !/ad/i.test(b.name)), 120000);
+    const claim = s.buttons.find((b) => /claim/i.test(b.name) && !/ad/i.test(b.name));
+    await page.touchscreen.tap(claim.x, claim.y);
+    s = await until(page, 'the next round is prompted', (x) => x.loads >= 2 && x.texts.includes('TAP TO START'), 120000);
+    assert.ok(s.texts.includes('LEVEL 2'), `the next prompt shows level 2: ${s.texts}`);
+    assert.ok(s.money > 0, 'the payout is in the wallet');
+    const money = s.money;
+    // The sync that follows the last rewrite has completed.
+    const frames = s.frames;
+    await until(page, 'a few frames more', (x) => x.frames > frames + 5);
+    await page.waitForFunction(() => !Module.heistStorage.busy && !Module.heistStorage.again, null, { timeout: 30000 });
+    assert.ok((await storage(page)).completed > 0, 'the profile was copied to IndexedDB');
+
+    await page.reload();
+    s = await until(page, 'the reloaded page', (x) => x.frames > 3 && x.texts.includes('TAP TO START'));
+    assert.ok(s.texts.includes('LEVEL 2'), `after a reload the prompt shows level 2: ${s.texts}`);
+    assert.equal(s.money, money, 'the wallet kept the payout');
+    assert.ok(s.texts.includes(String(money)), `the wallet shows ${money}: ${s.texts}`);
+    await context.close();
+
+    // ---- a corrupt stored file: kept aside as settings.json.bad, and the game starts from defaults
+    const spoilt = await browser.newContext(PHONE);
+    const first = await open(spoilt, url + '?level=5', 'spoilt');
+    await until(first, 'level 5 stored', (x) => x.texts.includes('LEVEL 5'));
+    await first.waitForFunction(() => Module.heistStorage.completed > 0 && !Module.heistStorage.busy);
+    const stored = await first.evaluate(() => {
+      FS.writeFile('/profile/settings.json', '{"version": 1, "values": {"LVL": ');
+      Module.heistStorage.sync();
+      return Module.heistStorage.completed;
+    });
+    await first.waitForFunction((n) => Module.heistStorage.completed > n && !Module.heistStorage.busy, stored);
+    const logs = [];
+    first.on('console', (m) => logs.push(m.text()));
+    await first.goto(url);  // without ?level, which would store its level again
+    s = await until(first, 'the page after a corrupt save', (x) => x.texts.includes('TAP TO START'));
+    assert.ok(s.texts.includes('LEVEL 1'), `defaults: ${s.texts}`);
+    assert.equal(await first.evaluate(() => FS.readFile('/profile/settings.json.bad', { encoding: 'utf8' })),
+                 '{"version": 1, "values": {"LVL": ', 'the unreadable file is kept aside');
+    assert.equal(logs.filter((l) => /settings\.json/.test(l)).length, 1, `one log line: ${logs}`);
+    await spoilt.close();
+
+    // ---- IndexedDB refused: the game plays with a profile in memory
+    const refused = await browser.newContext(PHONE);
+    await refused.addInitScript(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException('refused by the test', 'SecurityError'); };
+    });
+    const warnings = [];
+    const blocked = await refused.newPage();
+    watch(blocked, 'refused');
+    blocked.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+    await blocked.goto(url);
+    await until(blocked, 'the start prompt without storage', (x) => x.texts.includes('TAP TO START'));
+    assert.equal((await storage(blocked)).ready, false);
+    await blocked.touchscreen.tap(195, 600);
+    await until(blocked, 'a tap starts the round without storage', (x) => x.roundStarted);
+    // Turned to landscape: the canvas follows at the pixel ratio, and the buttons keep to the screen.
+    await blocked.setViewportSize({ width: 844, height: 390 });
+    await blocked.waitForFunction(() => {
+      const c = document.getElementById('canvas');
+      return c.width === 844 * 3 && c.height === 390 * 3;
+    }, null, { timeout: 10000 });
+    const turnedAt = (await state(blocked)).frames;
+    s = await until(blocked, 'frames in landscape', (x) => x.frames > turnedAt + 2);
+    assert.ok(s.buttons.length > 0, 'the round offers its buttons');
+    for (const b of s.buttons) assert.ok(b.x >= 0 && b.x <= 844 && b.y >= 0 && b.y <= 390, `${b.name} on screen: ${b.x}, ${b.y}`);
+    assert.equal(warnings.filter((w) => /refused its storage/.test(w)).length, 1, `one console line: ${warnings}`);
+    await refused.close();
+
+    // ---- a browser that cannot run it is told so on the page
+    const broken = await browser.newContext(PHONE);
+    const badCode = await broken.newPage();
+    await badCode.route('**/pocket-heist.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: 'not wasm' }));
+    await badCode.goto(url);
+    await badCode.waitForFunction(() => /could not start/.test(document.getElementById('status').textContent), null,
+                                  { timeout: 20000 });
+    await broken.close();
+    const noGl = await chromium.launch({ executablePath: findChromium(), args: ['--disable-webgl'] });
+    try {
+      const plain = await (await noGl.newContext(PHONE)).newPage();
+      await plain.goto(url);
+      await plain.waitForFunction(() => /no WebGL 2/.test(document.getElementById('status').textContent), null,
+                                  { timeout: 20000 });
+    } finally {
+      await noGl.close();
+    }
+
+    assert.deepEqual(problems, [], 'the console shows no error');
+    console.log(`web page test: passed (prompt text ${promptText.toFixed(3)}, drag dx ${dx.toFixed(2)} dz ${dz.toFixed(2)}, ` +
+                `picture change ${moved.toFixed(1)}, payout ${money})`);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
