@@ -113,6 +113,13 @@ void BM_StepThroughOurLayer(benchmark::State& state) {
 // The same number of steps for both, so both simulate the same stretch of play.
 BENCHMARK(BM_StepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// Bare Bullet asked for the same work as our layer asks of it: its solver settings.
+void SameSolverAsOurLayer(btDiscreteDynamicsWorld& world) {
+  Engine engine(1);
+  world.getSolverInfo().m_numIterations =
+      engine.Service<PhysicsWorld>().Internals().world->getSolverInfo().m_numIterations;
+}
+
 void BM_StepBareBullet(benchmark::State& state) {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
@@ -121,6 +128,7 @@ void BM_StepBareBullet(benchmark::State& state) {
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
   world.setForceUpdateAllAabbs(false);
+  SameSolverAsOurLayer(world);
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   auto group = [](int layer) { return static_cast<int>(1u << layer); };
@@ -135,9 +143,9 @@ void BM_StepBareBullet(benchmark::State& state) {
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-    if (kinematic) {
+    if (kinematic) {  // still ones may sleep, as in our layer
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      body->setActivationState(DISABLE_DEACTIVATION);
+      body->setDeactivationTime(0.0f);
     }
     btRigidBody* raw = body.get();
     world.addRigidBody(raw, group(layer), mask(layer));
@@ -274,6 +282,7 @@ void BM_LevelStepBareBullet(benchmark::State& state) {
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(source.world->getGravity());
   world.setForceUpdateAllAabbs(false);
+  world.getSolverInfo().m_numIterations = source.world->getSolverInfo().m_numIterations;
   BareFilter filter;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   std::vector<std::unique_ptr<btCollisionObject>> objects;

@@ -17,6 +17,9 @@ namespace {
 constexpr float kReach = 0.1f;
 // Within this of the end (beyond the stopping distance) the agent halts and counts as arrived.
 constexpr float kArrive = 0.05f;
+// Replanning: every this many frames, or sooner when the destination moves this far.
+constexpr int kReplanFrames = 6;
+constexpr float kReplanMove = 0.25f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -51,6 +54,7 @@ bool NavAgent::SetDestination(Vec3 target) {
 void NavAgent::ResetPath() {
   hasDestination_ = false;
   hasPath_ = false;
+  replanIn_ = 0;
   remaining_ = 0.0f;
   corners_.clear();
 }
@@ -82,7 +86,15 @@ void NavAgent::Steer(float dt) {
     return;
   }
   const Vec3 pos = Object().Position();
-  hasPath_ = world_->Path(pos, destination_, NavWorldImpl::kQueryExtents, corners_);
+  // A path costs more than the rest of a bot's frame: it is asked for again when it may have
+  // changed, and at least every kReplanFrames frames (a bot is pushed about by others).
+  if (!hasPath_ || corners_.empty() || --replanIn_ <= 0 || plannedOn_ != world_->surfaceVersion ||
+      glm::length(Flat(destination_ - plannedFor_)) > kReplanMove) {
+    hasPath_ = world_->Path(pos, destination_, NavWorldImpl::kQueryExtents, corners_);
+    plannedFor_ = destination_;
+    plannedOn_ = world_->surfaceVersion;
+    replanIn_ = kReplanFrames;
+  }
   Vec3 desired(0.0f);
   remaining_ = 0.0f;
   if (hasPath_) {

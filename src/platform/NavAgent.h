@@ -10,6 +10,7 @@
 // it. Stopped or disabled, the agent zeroes the body's horizontal velocity and the body keeps its
 // place. An agent with no surface under it, or a destination off the surface, does not move.
 // The object turns to face its horizontal velocity when updateRotation is set.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -66,6 +67,11 @@ class NavAgent : public Component {
   float remaining_ = 0.0f;
   Vec3 velocity_{0.0f};
   std::vector<Vec3> corners_;
+  // Replanning: the path is asked of the surface again every few frames, or at once when the
+  // destination has moved or the surface changed; in between the agent walks the corners it has.
+  Vec3 plannedFor_{0.0f};
+  std::uint64_t plannedOn_ = 0;
+  int replanIn_ = 0;
 };
 
 }  // namespace heist

@@ -85,6 +85,7 @@ NavWorldImpl::~NavWorldImpl() {
 }
 
 void NavWorldImpl::Clear() {
+  ++surfaceVersion;
   dtFreeNavMeshQuery(query);
   dtFreeNavMesh(mesh);
   query = nullptr;

@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -28,6 +29,7 @@ struct NavWorldImpl {
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
   int polygons = 0;
+  std::uint64_t surfaceVersion = 0;  // counts builds and clears: paths planned before are stale
   std::vector<NavAgent*> agents;  // enabled agents, creation order
   std::vector<NavAgent*> moving;  // MoveAgents' copy of `agents`, kept to reuse its storage
 };

@@ -187,6 +187,23 @@ TEST_F(Navigation, AStoppedOrDisabledAgentHaltsWhereItIsAndWalksOnWhenReleased) 
   }
 }
 
+// The path is not asked for every frame; a destination that moves is planned for at once.
+TEST_F(Navigation, ADestinationMovedFarIsPlannedForAtTheNextFrame) {
+  SceneObject& bot = LevelWithBot();
+  RunFrames(1);
+  auto& agent = *bot.GetComponent<NavAgent>();
+  agent.SetDestination({9, 0, 0});
+  RunFrames(40);
+  ASSERT_GT(agent.RemainingDistance(), 5.0f);
+  // Back to a point it has just passed.
+  const Vec3 behind = bot.Position() - Vec3(0.6f, 0, 0);
+  agent.SetDestination({behind.x, 0, behind.z});
+  RunFrames(1);
+  EXPECT_LT(agent.RemainingDistance(), 1.0f);
+  RunFrames(60);
+  EXPECT_LT(Flat(bot.Position(), behind), 0.35f);  // halted there, give or take the surface
+}
+
 TEST_F(Navigation, AnAgentOffTheSurfaceOrWithADestinationOffItDoesNotMove) {
   SceneObject *lost = nullptr, *hopeful = nullptr;
   Build([&](Scene& s) {
