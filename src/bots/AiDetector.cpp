@@ -11,10 +11,8 @@ void AiDetector::OnCreated() {
   _ai = parent ? parent->GetComponent<AiAgent>() : nullptr;
 }
 
-void AiDetector::OnTriggerEnter(const Contact& contact) { Sense(contact.other); }
-void AiDetector::OnTriggerStay(const Contact& contact) { Sense(contact.other); }
-
-void AiDetector::Sense(SceneObject& other) {
+void AiDetector::OnTriggerStay(const Contact& contact) {
+  SceneObject& other = contact.other;
   if (other.Layer() != Layers::Collectable) return;
   AiAgent* ai = _ai.Get();
   if (ai == nullptr || ai->switchedTarget) return;

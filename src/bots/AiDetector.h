@@ -15,11 +15,8 @@ class AiDetector : public Component {
 
  protected:
   void OnCreated() override;
-  void OnTriggerEnter(const Contact& contact) override;
+  // While an item stays inside: from the second step of its overlap on, not on the first.
   void OnTriggerStay(const Contact& contact) override;
-
- private:
-  void Sense(SceneObject& other);
 };
 
 }  // namespace heist

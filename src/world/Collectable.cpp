@@ -41,9 +41,8 @@ void CollectableItem::StartCountdown() {
   if (count < kTakeableBelow && !canBeTaken) canBeTaken = true;
 }
 
-void CollectableItem::OnTriggerStay(const Contact& contact) {
+void CollectableItem::Choose(SceneObject& other) {
   if (_rb->IsKinematic()) return;  // still inside an unbroken container
-  SceneObject& other = contact.other;
   if (other.Layer() != Layers::Collector || TargetToMove || !canBeTaken) return;
   TargetToMove = other.Parent();
   _startMove = true;

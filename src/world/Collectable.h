@@ -36,9 +36,14 @@ class CollectableItem : public Component {
 
   void OnSceneStart() override;
   void OnPhysicsStep() override;
-  void OnTriggerStay(const Contact& contact) override;  // choosing a collector
+  // Choosing a collector, on every step of an overlap: the first is reported as enter, so an
+  // overlap of one step counts too.
+  void OnTriggerEnter(const Contact& contact) override { Choose(contact.other); }
+  void OnTriggerStay(const Contact& contact) override { Choose(contact.other); }
 
  private:
+  void Choose(SceneObject& other);
+
   int layer_;      // the layer number it moves itself to
   bool fallsOut_;  // deactivated below kFallOutY
 };

@@ -39,12 +39,18 @@ class AiAgentLoop : public BotWorld {
     const auto steps = engine->Time().StepCount();
     while (engine->Time().StepCount() == steps) RunFrames(1);
   }
-  // Reports `other` inside the bot's sensor volume in the next physics step.
-  void PassSensor(AiAgent& ai, SceneObject& other) {
-    SceneObject& sensor = *ai.Object().FindChild(ai.Object().Name() + ".sensor");
+  SceneObject& SensorOf(AiAgent& ai) { return *ai.Object().FindChild(ai.Object().Name() + ".sensor"); }
+  // Reports `other` in the bot's sensor volume in the next physics step, as `kind`.
+  void Sense(AiAgent& ai, SceneObject& other, ContactKind kind) {
     engine->Service<ScriptedContacts>().next.push_back(
-        {ContactKind::TriggerStay, Ref<SceneObject>(sensor), Ref<SceneObject>(other), {}, {}, {}});
+        {kind, Ref<SceneObject>(SensorOf(ai)), Ref<SceneObject>(other), {}, {}, {}});
     RunToNextStep();
+  }
+  // `other` passes through the bot's sensor volume in two steps, reported as the physics world
+  // reports an overlap: enter in its first step, stay in the next.
+  void PassSensor(AiAgent& ai, SceneObject& other) {
+    Sense(ai, other, ContactKind::TriggerEnter);
+    Sense(ai, other, ContactKind::TriggerStay);
   }
   using Asked = std::vector<std::pair<int, int>>;
 };
@@ -197,6 +203,41 @@ TEST_F(AiAgentLoop, ThePassingItemRedirectsTheBotUnlessItIsAfterThePlayer) {
     EXPECT_EQ(red().target.Get(), c.redirected ? &passing : before);
     EXPECT_EQ(red().switchedTarget, c.redirected || c.switchedBefore);
   }
+}
+
+// The sensor reacts while an item stays in it: not on the step the overlap begins.
+TEST_F(AiAgentLoop, TheSensorWaitsForThePassingItemToStay) {
+  Build2(false);
+  RunFrames(1);
+  SceneObject& passing = CurrentScene().CreateObject("Passing");
+  passing.SetLayer(Layers::Collectable);
+  Sense(red(), passing, ContactKind::TriggerEnter);
+  EXPECT_FALSE(red().target);
+  EXPECT_FALSE(red().switchedTarget);
+  Sense(red(), passing, ContactKind::TriggerStay);
+  EXPECT_EQ(red().target.Get(), &passing);
+  EXPECT_TRUE(red().switchedTarget);
+}
+
+// Through the physics world: an item put inside the sensor's volume turns the bot one step later.
+TEST_F(AiAgentLoop, AnItemInsideTheSensorVolumeTurnsTheBotOnTheStepAfter) {
+  Build2(false);
+  RunFrames(1);
+  auto& volume = SensorOf(red()).AddComponent<SphereCollider>();
+  volume.isTrigger = true;
+  volume.radius = 2.0f;
+  SceneObject& item = CurrentScene().CreateObject("Item");
+  item.SetLayer(Layers::Collectable);
+  item.SetPosition(red().Object().Position() + Vec3{0.0f, 30.0f, 0.0f});
+  item.AddComponent<SphereCollider>().radius = 0.2f;
+  item.AddComponent<PhysicsBody>().UseGravity(false);
+  RunToNextStep();
+  ASSERT_FALSE(red().target);
+  item.SetPosition(red().Object().Position() + Vec3{1.3f, 0.9f, 0.0f});  // clear of the bot's body
+  RunToNextStep();
+  EXPECT_FALSE(red().target);  // the overlap began
+  RunToNextStep();
+  EXPECT_EQ(red().target.Get(), &item);  // it stays
 }
 
 TEST_F(AiAgentLoop, TheSensorRedirectsOnceUntilTheBotTakesAnItem) {

@@ -83,14 +83,53 @@ TEST_F(CollectableTest, CountdownCountsInFloat) {
   }
 }
 
+// The first step of an overlap is reported as enter, the later ones as stay: the item chooses on
+// both, so it chooses on the step the overlap begins, and a one-step overlap counts.
+TEST_F(CollectableTest, ItemsChooseOnEveryStepOfAnOverlap) {
+  struct Case {
+    ContactKind kind;
+    bool chosen;
+  };
+  const Case cases[] = {
+      {ContactKind::TriggerEnter, true},
+      {ContactKind::TriggerStay, true},
+      {ContactKind::TriggerExit, false},  // the overlap is over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    Reboot();
+    BuildRound({.lvl = 1});
+    RunFrames(1);
+    auto& item = MakeItem<CollectablePocket>("Bag");
+    RunSteps(1);
+    Contacts().Queue(c.kind, item.Object(), PickupOf(Player()));
+    RunSteps(1);
+    EXPECT_EQ(item._startMove, c.chosen);
+    EXPECT_EQ(item.TargetToMove.Get(), c.chosen ? &Player().Object() : nullptr);
+  }
+}
+
+// Through the physics world: an item put inside a pickup volume is chosen in that very step.
+TEST_F(CollectableTest, AnItemIsChosenOnTheStepItFirstOverlapsAPickupVolume) {
+  BuildRound({.lvl = 1});
+  RunFrames(1);
+  auto& item = MakeItem<CollectablePocket>("Bag", {0.0f, 5.0f, 30.0f});
+  RunSteps(2);  // takeable, far from everyone
+  ASSERT_TRUE(item.canBeTaken);
+  ASSERT_FALSE(item._startMove);
+  item.Object().SetPosition(PickupOf(Player()).Position() + Vec3{0.0f, 0.9f, 0.0f});
+  RunSteps(1);
+  EXPECT_EQ(item.TargetToMove.Get(), &Player().Object());
+}
+
 TEST_F(CollectableTest, FirstCollectorWinsTheItem) {
   BuildRound({.lvl = 2});
   CaptureTrace();
   RunFrames(1);
   auto& item = MakeItem<CollectablePocket>("Bag");
   RunSteps(1);
-  Contacts().Queue(ContactKind::TriggerStay, item.Object(), PickupOf(Named("Red")));
-  Contacts().Queue(ContactKind::TriggerStay, item.Object(), PickupOf(Player()));
+  Contacts().Queue(ContactKind::TriggerEnter, item.Object(), PickupOf(Named("Red")));
+  Contacts().Queue(ContactKind::TriggerEnter, item.Object(), PickupOf(Player()));
   RunSteps(1);
   EXPECT_EQ(item.TargetToMove.Get(), &Named("Red").Object());
   EXPECT_TRUE(item._startMove);
@@ -126,7 +165,7 @@ TEST_F(CollectableTest, OnlyTakeableFreeItemsChooseAndOnlyPickupVolumes) {
     item.count = c.takeable ? 0.0f : 5.0f;
     RunSteps(1);
     SceneObject& other = c.pickupVolume ? PickupOf(Player()) : Player().Object();
-    Contacts().Queue(ContactKind::TriggerStay, item.Object(), other);
+    Contacts().Queue(ContactKind::TriggerEnter, item.Object(), other);
     RunSteps(1);
     EXPECT_EQ(item._startMove, c.chosen);
     EXPECT_EQ(static_cast<bool>(item.TargetToMove), c.chosen);
