@@ -16,8 +16,10 @@
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
 #include "platform/AudioService.h"
+#include "platform/BrowserHaptics.h"
 #include "platform/BrowserStorage.h"
 #include "platform/Button.h"
+#include "platform/HapticsService.h"
 #include "platform/InputAxes.h"
 #include "platform/Label.h"
 #include "platform/RectPlacement.h"
@@ -251,6 +253,7 @@ int RunInBrowser(const Options& given) {
   Engine& engine = g->session.engine;
   // Web Audio starts suspended until the player's first tap; the page script resumes it then.
   engine.Service<AudioService>().OpenPlayback();
+  UseBrowserVibration(engine.Service<HapticsService>());
   engine.Service<SoundListener>().Start(GameSounds());
   game = std::move(g);
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);
