@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
+#include "app/MouseEdges.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
@@ -121,12 +122,7 @@ void BrowserGame::FeedFingers(const PageState& s, InputAxes& input) {
 
 void BrowserGame::FeedMouse(const PageState& s, InputAxes& input) {
   input.SetMousePosition(s.cursor);
-  // Replay the button's edges, so a click quicker than a frame still reads as a tap.
-  bool state = held;
-  if (!state && s.presses > 0) input.SetMouseButton(0, state = true);
-  if (state && s.releases > 0) input.SetMouseButton(0, state = false);
-  if (state != s.mouseHeld) input.SetMouseButton(0, s.mouseHeld);
-  held = s.mouseHeld;
+  FeedMouseButton(input, held, s.mouseHeld, s.presses, s.releases);
 }
 
 void BrowserGame::Frame() {

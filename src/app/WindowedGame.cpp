@@ -6,6 +6,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameSession.h"
+#include "app/MouseEdges.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
 #include "flow/GameManager.h"
@@ -158,12 +159,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
       input.SetAxis("Horizontal", stick.x);
       input.SetAxis("Vertical", stick.y);
       input.SetMousePosition(s.cursor);
-      // Replay the button's edges, so a click quicker than a frame still reads as a tap.
-      bool state = held;
-      if (!state && s.presses > 0) input.SetMouseButton(0, state = true);
-      if (state && s.releases > 0) input.SetMouseButton(0, state = false);
-      if (state != s.mouseHeld) input.SetMouseButton(0, s.mouseHeld);
-      held = s.mouseHeld;
+      FeedMouseButton(input, held, s.mouseHeld, s.presses, s.releases);
     }
     const bool pausedFrame = engine.Paused();
     engine.RunFrame(FrameTicks(real));

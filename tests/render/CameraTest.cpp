@@ -96,17 +96,7 @@ std::vector<Vec3> Walk(Scene& scene, const HubRandomizer& hub) {
 // Pixels of the player's hue, lit or shaded, and seen through a faded wall (which tints it a
 // little), within a box of the picture.
 int CountPlayerHue(const Picture& pic, Color c, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  const float cm = std::max({c.r, c.g, c.b});
-  for (int y = std::max(0, y0); y < std::min(pic.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(pic.width, x1); ++x) {
-      const Picture::Pixel p = pic.At(x, y);
-      const float pm = static_cast<float>(std::max({p.r, p.g, p.b})) / 255.0f;
-      if (pm < 0.2f) continue;
-      const float s = pm / cm;
-      if (testing::Near(p, {c.r * s, c.g * s, c.b * s, 1.0f}, 34)) ++n;
-    }
-  return n;
+  return testing::CountHue(pic, c, x0, y0, x1, y1, 34);
 }
 
 // The player's pixels in its row colour within its projected box.

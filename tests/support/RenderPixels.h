@@ -19,8 +19,8 @@ inline bool Near(Picture::Pixel p, Color c, int tolerance) {
 }
 
 // Pixels of the hue of `c` at any brightness (lit and shaded faces of one colour keep its
-// proportions), not too dark to tell.
-inline int CountHue(const Picture& pic, Color c, int x0, int y0, int x1, int y1) {
+// proportions), not too dark to tell; `tolerance` per channel, out of 255.
+inline int CountHue(const Picture& pic, Color c, int x0, int y0, int x1, int y1, int tolerance = 16) {
   int n = 0;
   const float cm = std::max({c.r, c.g, c.b});
   for (int y = std::max(0, y0); y < std::min(pic.height, y1); ++y)
@@ -29,7 +29,7 @@ inline int CountHue(const Picture& pic, Color c, int x0, int y0, int x1, int y1)
       const float pm = static_cast<float>(std::max({p.r, p.g, p.b})) / 255.0f;
       if (pm < 0.2f) continue;
       const float s = pm / cm;
-      if (Near(p, {c.r * s, c.g * s, c.b * s, 1.0f}, 16)) ++n;
+      if (Near(p, {c.r * s, c.g * s, c.b * s, 1.0f}, tolerance)) ++n;
     }
   return n;
 }
