@@ -83,6 +83,10 @@ prepared() {
 prepare_sources() {
   mkdir -p "$deps"
   local want
+  # Where the project is checked out beside the shared sources (as in CI), they serve by default.
+  if [ -z "${HEIST_SOURCES:-}" ] && [ -f "$root/../shared/sources/SHA256SUMS" ]; then
+    HEIST_SOURCES="$root/../shared/sources"
+  fi
   if [ -n "${HEIST_SOURCES:-}" ] && [ -d "$HEIST_SOURCES" ]; then
     want="$(cd "$HEIST_SOURCES" && grep -E " \*?($bullet_tar|$recast_tar)\$" SHA256SUMS)"
     if prepared "tarballs from $HEIST_SOURCES: $want"; then return; fi
