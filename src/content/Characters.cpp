@@ -32,7 +32,9 @@ constexpr float kHeight = 1.8f;
 constexpr float kShoulderY = 1.32f;
 constexpr float kUpperArm = 0.36f;
 constexpr float kForearm = 0.34f;
-constexpr float kPickupRadius = 0.8f;  // how close an item must come to fly to the character
+// How close an item must come to fly to the character: the body's own girth, so it is taken on
+// touch. A wider reach sweeps a shop clean in one pass and cuts rounds short.
+constexpr float kPickupRadius = 0.45f;
 constexpr float kSensorRadius = 2.4f;  // how close an item must pass to turn a bot's head
 
 struct Arm {
@@ -79,14 +81,15 @@ Arm BuildArm(Scene& s, SceneObject& root, SceneObject& skeleton, PhysicsBody& to
 }  // namespace
 
 const std::array<CastMember, 6>& Roster() {
-  // Bot colours are the in-round leaderboard's tints for their names.
+  // Bot colours are the in-round leaderboard's tints for their names. Pink, the one rival of the
+  // first level, is the slow one, so that a first round is there to be won.
   static const std::array<CastMember, 6> roster = {{
       {"Player", {0.4009434f, 0.7703102f, 1.0f, 1.0f}, kPlayerSpeed, {0.0f, 0, -5.5f}, 0.0f},
-      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 3.9f, {-4.0f, 0, -4.2f}, 30.0f},
-      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.1f, {4.0f, 0, -4.2f}, -30.0f},
-      {"Green", {0.08410466f, 0.8490566f, 0.1122242f, 1.0f}, 3.8f, {-5.4f, 0, 1.5f}, 90.0f},
-      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 4.3f, {5.4f, 0, 1.5f}, -90.0f},
-      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 4.0f, {0.0f, 0, 4.6f}, 180.0f},
+      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 2.4f, {-4.0f, 0, -4.2f}, 30.0f},
+      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.3f, {4.0f, 0, -4.2f}, -30.0f},
+      {"Green", {0.08410466f, 0.8490566f, 0.1122242f, 1.0f}, 4.3f, {-5.4f, 0, 1.5f}, 90.0f},
+      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 4.5f, {5.4f, 0, 1.5f}, -90.0f},
+      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 4.4f, {0.0f, 0, 4.6f}, 180.0f},
   }};
   return roster;
 }
@@ -169,7 +172,7 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastM
   auto& volume = pickup.AddComponent<SphereCollider>();
   volume.isTrigger = true;
   volume.radius = kPickupRadius;
-  volume.center = {0, 0.8f, 0};
+  volume.center = {0, kPickupRadius, 0};  // resting on the floor, so the flattest item is in reach
 
   if (player) {
     auto& move = root.AddComponent<PlayerMovement>();

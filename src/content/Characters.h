@@ -30,7 +30,7 @@ struct CastMember {
 
 inline constexpr int kPocketCount = 12;
 inline constexpr int kPocketsDevider = 5;    // item points per pocket, every character
-inline constexpr float kPlayerSpeed = 5.0f;  // units per second at full deflection
+inline constexpr float kPlayerSpeed = 4.5f;  // units per second at full deflection
 inline constexpr float kStepSeconds = 0.02f;
 
 // The roster in authored order: "Player" first.

@@ -1,8 +1,11 @@
 #include "content/Displays.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "content/Palette.h"
+#include "content/Rooms.h"
 #include "content/Shapes.h"
 #include "platform/Collider.h"
 #include "platform/Layers.h"
@@ -92,9 +95,21 @@ SceneObject& RoomKit::Loose(Good good, Vec3 at, float yawDeg, float height) {
 }
 
 void RoomKit::LooseRow(Good good, Vec3 from, Vec3 to, int count) {
-  for (int i = 0; i < count; ++i) {
-    const float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
-    Loose(good, from + (to - from) * t, 15.0f * static_cast<float>(i % 3));
+  // Items closer than their own diagonal would shove each other off the floor at the first step,
+  // so a row too short for its count folds into lines, each one pitch nearer the room's middle.
+  const Vec3 size = Look(good).size;
+  const float pitch = std::sqrt(size.x * size.x + size.z * size.z) + 0.06f;
+  const Vec3 along = to - from;
+  const float length = glm::length(along);
+  const int perLine = std::max(1, static_cast<int>(length / pitch) + 1);
+  Vec3 side = length > 0.0f ? Vec3(-along.z, 0.0f, along.x) / length : Vec3(0.0f, 0.0f, 1.0f);
+  if (glm::dot(Vec3(0.0f, 0.0f, kRoomDepth * 0.5f) - (from + to) * 0.5f, side) < 0.0f) side = -side;
+  for (int placed = 0, line = 0; placed < count; ++line) {
+    const int n = std::min(perLine, count - placed);
+    for (int i = 0; i < n; ++i, ++placed) {
+      const float t = n == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(n - 1);
+      Loose(good, from + along * t + side * (pitch * static_cast<float>(line)), 15.0f * static_cast<float>(placed % 3));
+    }
   }
 }
 
@@ -133,9 +148,13 @@ void RoomKit::Crate(Good good, Vec3 at, float yawDeg) {
   keeper.rends.push_back(&Panel(scene, crate, "Back", {0, 0.35f, -0.46f}, {1.0f, 0.5f, 0.08f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Left", {-0.46f, 0.35f, 0}, {0.08f, 0.5f, 0.84f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Right", {0.46f, 0.35f, 0}, {0.08f, 0.5f, 0.84f}, palette));
-  const float y = 0.1f + Look(good).size.y * 0.5f + kLift;
-  for (Vec3 slot : {Vec3(-0.2f, y, -0.2f), Vec3(0.2f, y, -0.2f), Vec3(-0.2f, y, 0.2f), Vec3(0.2f, y, 0.2f)})
-    Stock(keeper, good, crate, slot, 0.0f);
+  // Two layers of four, heaped over the rim when the goods are tall.
+  const float h = Look(good).size.y;
+  for (int layer = 0; layer < 2; ++layer) {
+    const float y = 0.1f + h * 0.5f + kLift + static_cast<float>(layer) * (h + kLift);
+    for (Vec3 slot : {Vec3(-0.2f, y, -0.2f), Vec3(0.2f, y, -0.2f), Vec3(-0.2f, y, 0.2f), Vec3(0.2f, y, 0.2f)})
+      Stock(keeper, good, crate, slot, static_cast<float>(layer) * 45.0f);
+  }
 }
 
 void RoomKit::MayoStand(Vec3 at, float yawDeg, Good good) {
@@ -147,9 +166,11 @@ void RoomKit::MayoStand(Vec3 at, float yawDeg, Good good) {
   keeper.rends.push_back(&Panel(scene, stand, "Shelf", {0, 0.06f, 0}, {1.3f, 0.12f, 0.5f}, palette));
   keeper.rends.push_back(&Panel(scene, stand, "Board", {0, 0.5f, -0.27f}, {1.3f, 0.9f, 0.06f}, palette));
   // Jars turned so that their own left faces out of the open front.
+  // Two rows of four, the back row on a step up.
   const float y = 0.12f + Look(good).size.y * 0.5f + kLift;
-  for (float x : {-0.45f, -0.15f, 0.15f, 0.45f})
-    Stock(keeper, good, stand, {x, y, 0.02f}, 90.0f);
+  for (int row = 0; row < 2; ++row)
+    for (float x : {-0.45f, -0.15f, 0.15f, 0.45f})
+      Stock(keeper, good, stand, {x, y + static_cast<float>(row) * 0.08f, 0.12f - static_cast<float>(row) * 0.22f}, 90.0f);
 }
 
 void RoomKit::SnaksBin(Vec3 at, float yawDeg, Good good) {
@@ -161,8 +182,8 @@ void RoomKit::SnaksBin(Vec3 at, float yawDeg, Good good) {
   keeper.rends.push_back(&Panel(scene, bin, "Tray", {0, 0.1f, 0}, {1.2f, 0.2f, 0.9f}, palette));
   keeper.rends.push_back(&Panel(scene, bin, "Lip", {0, 0.28f, -0.42f}, {1.2f, 0.16f, 0.06f}, palette));
   const float y = 0.2f + Look(good).size.y * 0.5f + kLift;
-  for (Vec3 slot : {Vec3(-0.4f, y, -0.15f), Vec3(0.0f, y, -0.15f), Vec3(0.4f, y, -0.15f), Vec3(-0.2f, y, 0.2f),
-                    Vec3(0.2f, y, 0.2f)})
+  for (Vec3 slot : {Vec3(-0.4f, y, -0.22f), Vec3(0.0f, y, -0.22f), Vec3(0.4f, y, -0.22f), Vec3(-0.4f, y, 0.08f),
+                    Vec3(0.0f, y, 0.08f), Vec3(0.4f, y, 0.08f), Vec3(-0.2f, y, 0.32f), Vec3(0.2f, y, 0.32f)})
     Stock(keeper, good, bin, slot, 0.0f);
 }
 

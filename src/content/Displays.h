@@ -35,12 +35,12 @@ struct RoomKit {
 
   // A loose item on the floor (or on a surface `height` up), listed in the room.
   SceneObject& Loose(Good good, Vec3 at, float yawDeg = 0.0f, float height = 0.0f);
-  // A row of loose items from `from` to `to`, listed in the room.
+  // A row of loose items from `from` to `to`, listed in the room; folds into more lines when short.
   void LooseRow(Good good, Vec3 from, Vec3 to, int count);
   // A spot that shows one of `choices` at `at`; all alternatives listed in the room.
   void Variant(std::initializer_list<Good> choices, Vec3 at, float yawDeg = 0.0f);
 
-  // A generic crate (tag "Untagged") or a tagged one ("Mayo", "Snaks"), holding 2 x 2 items.
+  // A generic crate (tag "Untagged") or a tagged one ("Mayo", "Snaks"), holding two layers of 2 x 2 items.
   void Crate(Good good, Vec3 at, float yawDeg = 0.0f);
   // An open-fronted stand of four jars whose tag throws them out of the front.
   void MayoStand(Vec3 at, float yawDeg, Good good = Good::Mayo);

@@ -53,13 +53,13 @@ void Grocery(Scene& s, Palette& p, SceneObject& side) {
   k.Crate(G::Banana, {0.0f, 0, 10.3f}, -15);
   k.Loose(G::Watermelon, {-2.6f, 0, 5.0f});
   k.Loose(G::Watermelon, {2.8f, 0, 4.6f}, 40);
-  k.LooseRow(G::Milk, {-5.4f, 0, 2.0f}, {-5.4f, 0, 4.2f}, 4);
+  k.LooseRow(G::Milk, {-5.4f, 0, 2.0f}, {-5.4f, 0, 4.2f}, 10);
   k.Variant({G::Watermelon, G::Pineapple, G::Cake}, {5.2f, 0, 2.6f});
   k.Variant({G::Pineapple, G::Cake, G::Watermelon}, {-5.2f, 0, 11.0f});
   k.Crate(G::Candy, {0.0f, 0, 6.2f}, 10);
-  k.LooseRow(G::Apple, {-1.8f, 0, 12.6f}, {1.8f, 0, 12.6f}, 4);
-  k.LooseRow(G::Banana, {1.2f, 0, 2.2f}, {3.6f, 0, 2.2f}, 3);
-  k.LooseRow(G::Orange, {-3.4f, 0, 9.8f}, {-3.4f, 0, 7.0f}, 3);
+  k.LooseRow(G::Apple, {-1.8f, 0, 12.6f}, {1.8f, 0, 12.6f}, 10);
+  k.LooseRow(G::Banana, {1.2f, 0, 2.2f}, {3.6f, 0, 2.2f}, 9);
+  k.LooseRow(G::Orange, {-3.4f, 0, 9.8f}, {-3.4f, 0, 7.0f}, 9);
 }
 
 void ShoeShop(Scene& s, Palette& p, SceneObject& side) {
@@ -73,16 +73,16 @@ void ShoeShop(Scene& s, Palette& p, SceneObject& side) {
   // The sale corner: boxes marked in red.
   for (Vec3 at : {Vec3(4.6f, 0, 3.0f), Vec3(5.4f, 0, 3.6f), Vec3(4.6f, 0, 4.4f), Vec3(5.4f, 0, 5.2f)})
     k.Loose(G::ShoeBox, at, 10).AddComponent<ShoeBoxColorRandom>();
-  k.LooseRow(G::Sneaker, {-5.2f, 0, 2.4f}, {-5.2f, 0, 5.4f}, 4);
+  k.LooseRow(G::Sneaker, {-5.2f, 0, 2.4f}, {-5.2f, 0, 5.4f}, 10);
   k.Loose(G::Boot, {-2.2f, 0, 8.6f}, 30);
   k.Loose(G::Boot, {2.2f, 0, 8.6f}, -30);
   k.Variant({G::Sneaker, G::Boot, G::Sandal}, {-2.0f, 0, 4.0f});
   k.Variant({G::Sandal, G::Sneaker, G::Boot}, {2.0f, 0, 4.0f});
   k.BoxPyramid(G::ShoeBox, {-2.0f, 0, 12.6f}, 0, 2);
   k.BoxPyramid(G::ShoeBox, {2.0f, 0, 12.6f}, 0, 2);
-  k.LooseRow(G::Sandal, {-1.2f, 0, 1.8f}, {1.2f, 0, 1.8f}, 4);
-  k.LooseRow(G::Sneaker, {3.0f, 0, 7.4f}, {5.6f, 0, 7.4f}, 4);
-  k.LooseRow(G::Boot, {-3.0f, 0, 7.4f}, {-5.6f, 0, 7.4f}, 3);
+  k.LooseRow(G::Sandal, {-1.2f, 0, 1.8f}, {1.2f, 0, 1.8f}, 10);
+  k.LooseRow(G::Sneaker, {3.0f, 0, 7.4f}, {5.6f, 0, 7.4f}, 10);
+  k.LooseRow(G::Boot, {-3.0f, 0, 7.4f}, {-5.6f, 0, 7.4f}, 9);
 }
 
 void ToyStore(Scene& s, Palette& p, SceneObject& side) {
@@ -100,8 +100,8 @@ void ToyStore(Scene& s, Palette& p, SceneObject& side) {
   k.Variant({G::Teddy, G::Robot, G::Ball}, {-5.8f, 0, 2.4f});
   k.Variant({G::Robot, G::Ball, G::Teddy}, {-6.0f, 0, 12.2f});
   k.Crate(G::Blocks, {-2.2f, 0, 11.2f}, -20);
-  k.LooseRow(G::Teddy, {2.0f, 0, 12.6f}, {5.0f, 0, 12.6f}, 3);
-  k.LooseRow(G::Robot, {-2.6f, 0, 8.4f}, {-2.6f, 0, 6.0f}, 3);
+  k.LooseRow(G::Teddy, {2.0f, 0, 12.6f}, {5.0f, 0, 12.6f}, 9);
+  k.LooseRow(G::Robot, {-2.6f, 0, 8.4f}, {-2.6f, 0, 6.0f}, 9);
 }
 
 void Pharmacy(Scene& s, Palette& p, SceneObject& side) {
@@ -114,13 +114,13 @@ void Pharmacy(Scene& s, Palette& p, SceneObject& side) {
   k.Crate(G::Pills, {-3.6f, 0, 6.4f});
   k.Crate(G::Pills, {3.0f, 0, 7.4f}, 25);
   k.Counter({5.2f, 0, 4.0f}, 90, {3.0f, 1.0f, 0.8f}, p.counter);  // the till
-  k.LooseRow(G::Lotion, {-2.0f, 0, 3.2f}, {2.0f, 0, 3.2f}, 4);
+  k.LooseRow(G::Lotion, {-2.0f, 0, 3.2f}, {2.0f, 0, 3.2f}, 10);
   k.Variant({G::Perfume, G::Lotion, G::Pills}, {-5.4f, 0, 2.4f});
   k.Variant({G::Lotion, G::Pills, G::Perfume}, {3.0f, 0, 5.2f});
   k.SnaksBin({-1.2f, 0, 6.8f}, 0, G::Pills);
-  k.LooseRow(G::Perfume, {-2.4f, 0, 12.7f}, {2.4f, 0, 12.7f}, 5);
+  k.LooseRow(G::Perfume, {-2.4f, 0, 12.7f}, {2.4f, 0, 12.7f}, 11);
   k.Crate(G::Lotion, {1.6f, 0, 6.0f}, -15);
-  k.LooseRow(G::Pills, {-5.4f, 0, 12.6f}, {-5.4f, 0, 11.2f}, 2);
+  k.LooseRow(G::Pills, {-5.4f, 0, 12.6f}, {-5.4f, 0, 11.2f}, 8);
 }
 
 // ---- right side ----
@@ -132,15 +132,15 @@ void Clothes(Scene& s, Palette& p, SceneObject& side) {
   k.ShirtRacks({0.0f, 0, 12.4f}, 0, 3, 4);
   for (float x : {-5.8f, 5.8f})  // mannequins by the door
     Solid(s, k.root, "Mannequin", {x, 0.9f, 1.6f}, {0.5f, 1.8f, 0.5f}, p.skin, Layers::Wall, true, MeshKind::Capsule);
-  k.LooseRow(G::Jeans, {-2.4f, 0, 4.6f}, {2.4f, 0, 4.6f}, 3);
+  k.LooseRow(G::Jeans, {-2.4f, 0, 4.6f}, {2.4f, 0, 4.6f}, 9);
   k.Loose(G::Cap, {-4.8f, 0, 5.2f});
   k.Loose(G::Cap, {4.8f, 0, 5.2f});
   k.Variant({G::Cap, G::Scarf, G::Jeans}, {-6.0f, 0, 11.0f});
   k.Variant({G::Scarf, G::Jeans, G::Cap}, {6.0f, 0, 11.0f});
-  k.LooseRow(G::Scarf, {-2.4f, 0, 6.4f}, {2.4f, 0, 6.4f}, 4);
-  k.LooseRow(G::Cap, {-1.6f, 0, 2.4f}, {1.6f, 0, 2.4f}, 3);
+  k.LooseRow(G::Scarf, {-2.4f, 0, 6.4f}, {2.4f, 0, 6.4f}, 10);
+  k.LooseRow(G::Cap, {-1.6f, 0, 2.4f}, {1.6f, 0, 2.4f}, 9);
   k.ShirtRacks({-4.6f, 0, 4.4f}, 90, 1, 4);
-  k.LooseRow(G::Jeans, {3.4f, 0, 12.7f}, {5.6f, 0, 12.7f}, 3);
+  k.LooseRow(G::Jeans, {3.4f, 0, 12.7f}, {5.6f, 0, 12.7f}, 9);
 }
 
 void Electronics(Scene& s, Palette& p, SceneObject& side) {
@@ -159,9 +159,9 @@ void Electronics(Scene& s, Palette& p, SceneObject& side) {
   k.Variant({G::Phone, G::Tablet, G::Headphones}, {-2.0f, 0, 1.6f});
   k.Variant({G::Tablet, G::Headphones, G::Phone}, {2.4f, 0, 1.6f});
   k.SnaksBin({-1.8f, 0, 12.6f}, 180, G::Phone);
-  k.LooseRow(G::Console, {1.0f, 0, 12.7f}, {5.0f, 0, 12.7f}, 3);
+  k.LooseRow(G::Console, {1.0f, 0, 12.7f}, {5.0f, 0, 12.7f}, 9);
   k.Loose(G::Tablet, {5.6f, 0, 7.6f}, 20);
-  k.LooseRow(G::Phone, {-1.2f, 0, 4.8f}, {1.2f, 0, 4.8f}, 4);
+  k.LooseRow(G::Phone, {-1.2f, 0, 4.8f}, {1.2f, 0, 4.8f}, 10);
   k.Loose(G::Laptop, {-5.6f, 0, 7.6f}, -20);
 }
 
@@ -175,15 +175,15 @@ void Bookshop(Scene& s, Palette& p, SceneObject& side) {
   k.BoxPyramid(G::Book, {3.6f, 0, 11.6f}, 0, 3);
   k.Crate(G::Comic, {-3.4f, 0, 5.6f});
   k.Crate(G::Comic, {3.4f, 0, 5.6f}, 15);
-  k.LooseRow(G::Book, {-1.8f, 0, 7.4f}, {1.8f, 0, 7.4f}, 4);
+  k.LooseRow(G::Book, {-1.8f, 0, 7.4f}, {1.8f, 0, 7.4f}, 10);
   k.Loose(G::Disc, {-4.8f, 0, 2.6f});
   k.Loose(G::Disc, {4.8f, 0, 2.6f});
   k.Variant({G::Book, G::Comic, G::Disc}, {0.0f, 0, 11.0f});
   k.Variant({G::Comic, G::Disc, G::Book}, {0.0f, 0, 4.0f});
   k.Crate(G::Book, {-4.2f, 0, 8.4f}, 10);
   k.Crate(G::Disc, {4.2f, 0, 8.4f}, -10);
-  k.LooseRow(G::Comic, {-1.6f, 0, 12.6f}, {1.6f, 0, 12.6f}, 3);
-  k.LooseRow(G::Book, {-1.6f, 0, 2.2f}, {1.6f, 0, 2.2f}, 4);
+  k.LooseRow(G::Comic, {-1.6f, 0, 12.6f}, {1.6f, 0, 12.6f}, 9);
+  k.LooseRow(G::Book, {-1.6f, 0, 2.2f}, {1.6f, 0, 2.2f}, 10);
 }
 
 void SportsShop(Scene& s, Palette& p, SceneObject& side) {
@@ -194,14 +194,14 @@ void SportsShop(Scene& s, Palette& p, SceneObject& side) {
   k.Crate(G::Ball, {4.6f, 0, 6.0f}, -20);
   k.ShirtRacks({0.0f, 0, 11.4f}, 0, 2, 4, G::Jersey);
   k.BoxPyramid(G::ShoeBox, {4.4f, 0, 10.0f}, -90, 3);
-  k.LooseRow(G::Dumbbell, {-1.6f, 0, 4.0f}, {1.6f, 0, 4.0f}, 3);
+  k.LooseRow(G::Dumbbell, {-1.6f, 0, 4.0f}, {1.6f, 0, 4.0f}, 9);
   k.Loose(G::Racket, {-1.2f, 0, 7.6f}, 30);
   k.Loose(G::Racket, {1.4f, 0, 7.8f}, -20);
   k.Variant({G::Ball, G::Racket, G::Dumbbell}, {-5.6f, 0, 2.4f});
   k.Variant({G::Racket, G::Dumbbell, G::Ball}, {5.6f, 0, 2.4f});
   k.Crate(G::Ball, {-1.8f, 0, 8.8f}, 30);
-  k.LooseRow(G::Ball, {-5.6f, 0, 12.4f}, {-3.0f, 0, 12.4f}, 3);
-  k.LooseRow(G::Racket, {-0.8f, 0, 1.8f}, {0.8f, 0, 1.8f}, 2);
+  k.LooseRow(G::Ball, {-5.6f, 0, 12.4f}, {-3.0f, 0, 12.4f}, 9);
+  k.LooseRow(G::Racket, {-0.8f, 0, 1.8f}, {0.8f, 0, 1.8f}, 8);
   k.Crate(G::Ball, {1.8f, 0, 6.2f}, -25);
 }
 
@@ -222,12 +222,12 @@ void Supermarket(Scene& s, Palette& p, SceneObject& side) {
   k.Crate(G::Milk, {0.0f, 0, 5.8f}, -10);
   k.Loose(G::Watermelon, {-4.6f, 0, 3.0f});
   k.Loose(G::Watermelon, {4.6f, 0, 3.2f}, 60);
-  k.LooseRow(G::Bread, {-2.6f, 0, 3.4f}, {-0.8f, 0, 3.4f}, 3);
-  k.LooseRow(G::Milk, {0.8f, 0, 3.4f}, {2.6f, 0, 3.4f}, 3);
+  k.LooseRow(G::Bread, {-2.6f, 0, 3.4f}, {-0.8f, 0, 3.4f}, 9);
+  k.LooseRow(G::Milk, {0.8f, 0, 3.4f}, {2.6f, 0, 3.4f}, 9);
   k.Variant({G::Cake, G::Watermelon, G::Pineapple}, {-5.6f, 0, 12.0f});
   k.Variant({G::Pineapple, G::Cake, G::Watermelon}, {5.6f, 0, 12.0f});
   k.Variant({G::Watermelon, G::Pineapple, G::Cake}, {0.0f, 0, 10.0f});
-  k.LooseRow(G::Candy, {-1.6f, 0, 12.7f}, {1.6f, 0, 12.7f}, 4);
+  k.LooseRow(G::Candy, {-1.6f, 0, 12.7f}, {1.6f, 0, 12.7f}, 10);
   k.Crate(G::Chips, {-3.2f, 0, 5.6f}, 20);
   k.Crate(G::Apple, {3.2f, 0, 5.6f}, -20);
 }
@@ -242,13 +242,13 @@ void Bakery(Scene& s, Palette& p, SceneObject& side) {
   k.Crate(G::Croissant, {-4.6f, 0, 6.4f}, -10);
   k.SnaksBin({4.6f, 0, 6.4f}, -90, G::Cookie);
   k.SnaksBin({0.0f, 0, 5.6f}, 0, G::Cookie);
-  k.LooseRow(G::Donut, {-2.4f, 0, 3.0f}, {2.4f, 0, 3.0f}, 4);
+  k.LooseRow(G::Donut, {-2.4f, 0, 3.0f}, {2.4f, 0, 3.0f}, 10);
   k.Variant({G::Cake, G::Donut, G::Croissant}, {-5.6f, 0, 2.4f});
   k.Variant({G::Donut, G::Croissant, G::Cake}, {5.6f, 0, 2.4f});
   k.Crate(G::Donut, {-2.6f, 0, 5.4f}, 15);
-  k.LooseRow(G::Croissant, {2.6f, 0, 12.6f}, {5.2f, 0, 12.6f}, 3);
-  k.LooseRow(G::Bread, {-5.2f, 0, 12.6f}, {-2.6f, 0, 12.6f}, 3);
-  k.LooseRow(G::Cookie, {2.6f, 0, 4.6f}, {2.6f, 0, 6.2f}, 2);
+  k.LooseRow(G::Croissant, {2.6f, 0, 12.6f}, {5.2f, 0, 12.6f}, 9);
+  k.LooseRow(G::Bread, {-5.2f, 0, 12.6f}, {-2.6f, 0, 12.6f}, 9);
+  k.LooseRow(G::Cookie, {2.6f, 0, 4.6f}, {2.6f, 0, 6.2f}, 8);
 }
 
 void MusicStore(Scene& s, Palette& p, SceneObject& side) {
@@ -259,16 +259,16 @@ void MusicStore(Scene& s, Palette& p, SceneObject& side) {
   k.BoxPyramid(G::Disc, {3.2f, 0, 10.8f}, 0, 4);
   k.Crate(G::Headphones, {-4.2f, 0, 6.0f});
   k.Crate(G::Headphones, {3.0f, 0, 6.4f}, 20);
-  k.LooseRow(G::Disc, {-1.8f, 0, 3.4f}, {1.8f, 0, 3.4f}, 3);
+  k.LooseRow(G::Disc, {-1.8f, 0, 3.4f}, {1.8f, 0, 3.4f}, 9);
   k.Loose(G::Ukulele, {-5.6f, 0, 3.0f}, 80);
   k.Loose(G::Ukulele, {0.0f, 0, 7.8f}, 70);
   k.Variant({G::Ukulele, G::Headphones, G::Disc}, {-5.8f, 0, 12.4f});
   k.Variant({G::Headphones, G::Disc, G::Ukulele}, {5.0f, 0, 2.6f});
   k.SnaksBin({-0.6f, 0, 6.0f}, 0, G::Disc);
-  k.LooseRow(G::Headphones, {-1.6f, 0, 12.7f}, {1.6f, 0, 12.7f}, 3);
+  k.LooseRow(G::Headphones, {-1.6f, 0, 12.7f}, {1.6f, 0, 12.7f}, 9);
   k.Loose(G::Ukulele, {-5.8f, 0, 8.4f}, 90);
   k.Crate(G::Disc, {-1.4f, 0, 9.0f}, 10);
-  k.LooseRow(G::Disc, {4.6f, 0, 4.4f}, {4.6f, 0, 8.4f}, 3);
+  k.LooseRow(G::Disc, {4.6f, 0, 4.4f}, {4.6f, 0, 8.4f}, 9);
 }
 }  // namespace
 

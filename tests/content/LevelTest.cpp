@@ -108,10 +108,11 @@ class LevelTest : public ::testing::Test {
       SCOPED_TRACE(room->Name());
       auto* part = room->GetComponent<LevelPart>();
       ASSERT_NE(part, nullptr);
-      // Single items only, 20 to 60 points, all in play.
+      // Single items only, 20 to 120 points (six collectors clear a full mall in about a round), all
+      // in play.
       const int points = static_cast<int>(part->collectables.size());
       EXPECT_GE(points, 20);
-      EXPECT_LE(points, 60);
+      EXPECT_LE(points, 120);
       EXPECT_NE(std::find(manager->levelParts.begin(), manager->levelParts.end(), Ref<LevelPart>(part)),
                 manager->levelParts.end());
       for (const Ref<SceneObject>& item : part->collectables) {

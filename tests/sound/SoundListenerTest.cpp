@@ -232,10 +232,13 @@ TEST(ListeningToRounds, TheRoundsMomentsAreTheOnesHeard) {
     // Coins land in bursts: every one is asked for, and only the mixer's headroom may drop any.
     EXPECT_GE(r.log.Started("coin") + r.dropped, coins);
     EXPECT_GT(r.log.Started("coin"), 0);
-    // A round that ran its time out ticks its last five seconds: four ticks and a last one. A
-    // round cut short when its items ran out has no count-down to hear.
-    const bool ranOut = std::abs(ended - started - roundTime) < 0.05;
-    EXPECT_EQ(r.log.Started("tick"), ranOut ? 4 : 0);
+    // A round that ran its time out ticks its last five seconds: four ticks and a last one. One
+    // cut short when its items ran out ticks only the seconds it reached before the jump to zero.
+    const double left = roundTime - (ended - started);
+    const bool ranOut = std::abs(left) < 0.05;
+    int ticks = 0;
+    for (int s = 2; s <= 5; ++s) ticks += left < s ? 1 : 0;
+    EXPECT_EQ(r.log.Started("tick"), ticks);
     EXPECT_EQ(r.log.Started("last-tick"), ranOut ? 1 : 0);
     EXPECT_GE(r.log.Started("round-music"), 1);
     EXPECT_GE(r.log.Started("screens-music"), 2);
