@@ -85,6 +85,17 @@ constexpr Matrix kMatrix = BuildMatrix();
 
 constexpr int kSolverIterations = 5;
 
+// Sleeping: a body still (below these speeds) for this long falls asleep. Bullet's 2 s kept
+// resting items and broken containers in the solver long after they had stopped; its thresholds
+// are lowered with the delay, so an item still sliding slowly is not stopped any sooner.
+constexpr float kSleepSeconds = 0.3f;
+constexpr float kSleepLinear = 0.3f;   // m/s (Bullet's default 0.8)
+constexpr float kSleepAngular = 0.5f;  // rad/s (Bullet's default 1.0)
+
+// The bounding-volume tree's margin round a moving body: with Bullet's 0.05 m a running character
+// or a swinging arm left its box nearly every step, and each exit is a tree query.
+constexpr float kBroadphaseMargin = 0.2f;
+
 int GroupOf(int layer) { return static_cast<int>(Bit(layer)); }
 int MaskOf(int layer) { return static_cast<int>(kMatrix.rows[static_cast<std::size_t>(layer)]); }
 
@@ -190,6 +201,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   // Half of Bullet's default of 10: the solver was half the step, and nothing here stacks high
   // or hangs long chains (an arm is two links); rests and arms look the same at 5.
   world->getSolverInfo().m_numIterations = kSolverIterations;
+  // Bullet keeps these two as globals: every world of the process sets the same values.
+  gDeactivationTime = kSleepSeconds;
+  gDbvtMargin = kBroadphaseMargin;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -366,6 +380,7 @@ void ConfigureMotion(BodyRec& rec) {
     rb.updateInertiaTensor();
     rb.forceActivationState(c.NeverSleep() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rb.setDeactivationTime(0.0f);
+    rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
   }
 }
 
@@ -408,7 +423,32 @@ void PhysicsWorldImpl::AddBodyToWorld(BodyRec& rec) {
   rec.inWorld = true;
 }
 
+namespace {
+// Wakes the dynamic bodies whose bounds meet the given ones, but `self`.
+struct WakeCallback final : btBroadphaseAabbCallback {
+  const btCollisionObject* self = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o != self && btRigidBody::upcast(o) && !o->isStaticOrKinematicObject() && !o->isActive()) o->activate(true);
+    return true;
+  }
+};
+}  // namespace
+
+// What sleeps against an object that leaves must not hang in the air: a sleeping body is not
+// tested against sleeping or static neighbours, so it would never notice the floor or the box
+// under it gone (or changed).
+void PhysicsWorldImpl::WakeAround(const btCollisionObject& o) {
+  const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  WakeCallback wake;
+  wake.self = &o;
+  const btVector3 reach(0.05f, 0.05f, 0.05f);  // resting contacts may sit just apart
+  broadphase.aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, wake);
+}
+
 void PhysicsWorldImpl::RemoveBodyFromWorld(BodyRec& rec) {
+  WakeAround(*rec.rb);
   world->removeRigidBody(rec.rb.get());
   rec.inWorld = false;
 }
@@ -493,6 +533,7 @@ void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
 }
 
 void PhysicsWorldImpl::RemoveStandalone(ColliderRec& rec) {
+  if (rec.standalone->hasContactResponse()) WakeAround(*rec.standalone);  // static geometry
   world->removeCollisionObject(rec.standalone.get());
   rec.inWorld = false;
 }

@@ -132,6 +132,7 @@ struct PhysicsWorldImpl {
   void BuildBody(BodyRec& rec);
   void AddBodyToWorld(BodyRec& rec);
   void RemoveBodyFromWorld(BodyRec& rec);
+  void WakeAround(const btCollisionObject& o);
   void AddStandalone(ColliderRec& rec);
   void RemoveStandalone(ColliderRec& rec);
   void Detach(ColliderRec& rec);
