@@ -127,7 +127,8 @@ void BM_StepThroughOurLayer(benchmark::State& state) {
 // The same number of steps for both, so both simulate the same stretch of play.
 BENCHMARK(BM_StepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-// Bare Bullet asked for the same work as our layer asks of it: its solver settings.
+// Bare Bullet asked for the same work as our layer asks of it: its solver settings (the sleep
+// delay and the broadphase margin are Bullet's globals, set by our layer's world for both).
 void SameSolverAsOurLayer(btDiscreteDynamicsWorld& world) {
   Engine engine(1);
   world.getSolverInfo().m_numIterations =
@@ -161,6 +162,7 @@ void BM_StepBareBullet(benchmark::State& state) {
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setDeactivationTime(0.0f);
     }
+    body->setSleepingThresholds(kSleepLinear, kSleepAngular);  // as our layer's bodies
     btRigidBody* raw = body.get();
     world.addRigidBody(raw, group(layer), mask(layer));
     objects.push_back(std::move(body));
@@ -345,6 +347,7 @@ void BM_LevelStepBareBullet(benchmark::State& state) {
       body->setAngularVelocity(rb->getAngularVelocity());
       body->forceActivationState(rb->getActivationState());
       body->setDeactivationTime(rb->getDeactivationTime());
+      body->setSleepingThresholds(rb->getLinearSleepingThreshold(), rb->getAngularSleepingThreshold());
       to = std::move(body);
     } else {
       to = std::make_unique<btCollisionObject>();

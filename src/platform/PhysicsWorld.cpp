@@ -85,13 +85,6 @@ constexpr Matrix kMatrix = BuildMatrix();
 
 constexpr int kSolverIterations = 5;
 
-// Sleeping: a body still (below these speeds) for this long falls asleep. Bullet's 2 s kept
-// resting items and broken containers in the solver long after they had stopped; its thresholds
-// are lowered with the delay, so an item still sliding slowly is not stopped any sooner.
-constexpr float kSleepSeconds = 0.3f;
-constexpr float kSleepLinear = 0.3f;   // m/s (Bullet's default 0.8)
-constexpr float kSleepAngular = 0.5f;  // rad/s (Bullet's default 1.0)
-
 // The bounding-volume tree's margin round a moving body: with Bullet's 0.05 m a running character
 // or a swinging arm left its box nearly every step, and each exit is a tree query.
 constexpr float kBroadphaseMargin = 0.2f;

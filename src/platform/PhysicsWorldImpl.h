@@ -19,6 +19,13 @@ namespace heist {
 struct BodyRec;
 struct PhysicsWorldImpl;
 
+// Sleeping: a dynamic body still (below these speeds) for kSleepSeconds falls asleep. Bullet's
+// 2 s kept resting items and broken containers in the solver long after they had stopped; its
+// thresholds are lowered with the delay, so an item still sliding slowly is not stopped sooner.
+inline constexpr float kSleepSeconds = 0.3f;
+inline constexpr float kSleepLinear = 0.3f;   // m/s (Bullet's default 0.8)
+inline constexpr float kSleepAngular = 0.5f;  // rad/s (Bullet's default 1.0)
+
 // Tags in btCollisionObject::getUserIndex(), saying what the user pointer is.
 inline constexpr int kBodyTag = 1;      // a BodyRec (a rigid body)
 inline constexpr int kColliderTag = 2;  // a ColliderRec (a trigger or static geometry)
