@@ -690,6 +690,15 @@ std::size_t HashOf(const PairKey& k) {
   std::uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ (k.b * 0xC2B2AE3D27D4EB4Full + (k.trigger ? 1u : 0u));
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
+
+constexpr int kPrefetchAhead = 6;
+
+// Asks the cache for what the gathering reads of a manifold: its points' distances and, past the
+// points, its bodies and point count.
+void Prefetch(const btPersistentManifold& m) {
+  for (int p = 0; p < MANIFOLD_CACHE_SIZE; ++p) __builtin_prefetch(&m.getContactPoint(p).m_distance1);
+  __builtin_prefetch(reinterpret_cast<const char*>(&m.getContactPoint(MANIFOLD_CACHE_SIZE - 1)) + sizeof(btManifoldPoint));
+}
 }  // namespace
 
 void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
@@ -697,6 +706,8 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
   touches.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
+    // The manifolds lie apart in memory: ask for the ones a few ahead while this one is read.
+    if (i + kPrefetchAhead < n) Prefetch(*dispatcher.getManifoldByIndexInternal(i + kPrefetchAhead));
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     int deepest = -1;
@@ -790,6 +801,8 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
                                            : (old ? ContactKind::CollisionStay : ContactKind::CollisionBegin);
     out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
   };
+
+
   std::size_t j = 0, f = 0;
   while (j < previous.size() || f < fresh.size()) {
     if (f < fresh.size() && (j == previous.size() || fresh[f].key < previous[j].key)) {
