@@ -84,6 +84,7 @@ constexpr Matrix BuildMatrix() {
 constexpr Matrix kMatrix = BuildMatrix();
 
 constexpr int kSolverIterations = 5;
+constexpr int kJointIterations = 2;
 
 // The bounding-volume tree's margin round a moving body: with Bullet's 0.05 m a running character
 // or a swinging arm left its box nearly every step, and each exit is a tree query.
@@ -626,6 +627,9 @@ void PhysicsWorldImpl::UpdateJoints() {
         j.constraint = other ? std::make_unique<PointConstraint>(*own->rb, *other->rb, pivotA, pivotB)
                              : std::make_unique<PointConstraint>(*own->rb, pivotA);
       }
+      // Joints hold two-link arms that nothing hangs from: two of the solver's passes keep the
+      // pivots together, and the contacts get the rest to themselves.
+      j.constraint->setOverrideNumSolverIterations(kJointIterations);
       world->addConstraint(j.constraint.get(), true);
     }
     // A kinematic hanging end is posed by its object; the joint must not drag the other body.
