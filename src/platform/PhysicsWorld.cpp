@@ -687,8 +687,6 @@ void PhysicsWorldImpl::WriteBack() {
   }
 }
 
-
-
 namespace {
 std::size_t HashOf(const PairKey& k) {
   std::uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ (k.b * 0xC2B2AE3D27D4EB4Full + (k.trigger ? 1u : 0u));
@@ -805,7 +803,6 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
                                            : (old ? ContactKind::CollisionStay : ContactKind::CollisionBegin);
     out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
   };
-
 
   std::size_t j = 0, f = 0;
   while (j < previous.size() || f < fresh.size()) {
