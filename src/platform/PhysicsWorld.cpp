@@ -97,8 +97,13 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
 
 // ---- transforms ------------------------------------------------------------------------------
 
+// The object's world rotation composed as its world cache composes it (parent's, then its own),
+// without composing the object's own world matrix: neither needs it, and the objects pushed every
+// step (volumes and posed arms following their character) are leaves nothing else asks.
 btTransform WorldRT(const SceneObject& o) {
-  return btTransform(ToBt(o.Rotation()), ToBt(o.Position()));
+  const SceneObject* parent = o.Parent();
+  const Quat rotation = parent ? parent->Rotation() * o.LocalRotation() : o.LocalRotation();
+  return btTransform(ToBt(rotation), ToBt(o.Position()));
 }
 
 Vec3 WorldScale(const SceneObject& o) {
