@@ -393,6 +393,11 @@ void PhysicsWorldImpl::ApplySettings(BodyRec& rec) {
   rb.setRestitution(c.Restitution());
   rb.setDamping(c.LinearDamping(), c.AngularDamping());
   rb.setAngularFactor(ToBt(c.AngularFactor()));
+  // A body that cannot turn (an upright character) has no gyroscopic torque worth integrating.
+  if (c.AngularFactor() == Vec3(0.0f))
+    rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  else
+    rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (c.UseGravity()) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(ToBt(gravity));
