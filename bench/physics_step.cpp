@@ -5,6 +5,8 @@
 //   BM_LevelStep*   the real level 8 as the game builds it: its rooms, shelves, containers and held
 //                   items, six characters with pickup volumes, sensors and jointed arms (half of
 //                   them swinging under physics, half posed), running in circles
+// Both sides of a pair report bodies, objects (bodies, volumes and static geometry) and joints,
+// counted alike, to show they step the same scene.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -47,6 +49,17 @@ Vec3 CharacterAt(int i) { return {-10.0f + 4.0f * static_cast<float>(i), 1.0f, 0
 Vec3 RunVelocity(int i, long step) {
   const float a = 0.02f * static_cast<float>(step) + static_cast<float>(i);
   return {4.0f * std::cos(a), 0.0f, 4.0f * std::sin(a)};
+}
+
+// What a world holds, counted the same way for both sides of a comparison: rigid bodies, all
+// collision objects (bodies, trigger volumes and static geometry) and joints.
+void CountWorld(benchmark::State& state, btDiscreteDynamicsWorld& world) {
+  int bodies = 0;
+  const btCollisionObjectArray& all = world.getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i) bodies += btRigidBody::upcast(all[i]) ? 1 : 0;
+  state.counters["bodies"] = bodies;
+  state.counters["objects"] = world.getNumCollisionObjects();
+  state.counters["joints"] = world.getNumConstraints();
 }
 
 void BM_StepThroughOurLayer(benchmark::State& state) {
@@ -108,12 +121,14 @@ void BM_StepThroughOurLayer(benchmark::State& state) {
     one();
     reported += contacts.size();
   }
+  CountWorld(state, *world.Internals().world);
   state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / static_cast<double>(state.iterations()));
 }
 // The same number of steps for both, so both simulate the same stretch of play.
 BENCHMARK(BM_StepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-// Bare Bullet asked for the same work as our layer asks of it: its solver settings.
+// Bare Bullet asked for the same work as our layer asks of it: its solver settings (the sleep
+// delay and the broadphase margin are Bullet's globals, set by our layer's world for both).
 void SameSolverAsOurLayer(btDiscreteDynamicsWorld& world) {
   Engine engine(1);
   world.getSolverInfo().m_numIterations =
@@ -147,6 +162,7 @@ void BM_StepBareBullet(benchmark::State& state) {
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setDeactivationTime(0.0f);
     }
+    body->setSleepingThresholds(kSleepLinear, kSleepAngular);  // as our layer's bodies
     btRigidBody* raw = body.get();
     world.addRigidBody(raw, group(layer), mask(layer));
     objects.push_back(std::move(body));
@@ -200,6 +216,7 @@ void BM_StepBareBullet(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmUp; ++i) one();
   for (auto _ : state) one();
+  CountWorld(state, world);
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_StepBareBullet)->Unit(benchmark::kMicrosecond)->Iterations(2000);
@@ -250,7 +267,7 @@ void BM_LevelStepThroughOurLayer(benchmark::State& state) {
     one();
     reported += contacts.size();
   }
-  state.counters["bodies"] = world.BodyCount();
+  CountWorld(state, *level.engine.Service<PhysicsWorld>().Internals().world);
   state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LevelStepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
@@ -330,6 +347,7 @@ void BM_LevelStepBareBullet(benchmark::State& state) {
       body->setAngularVelocity(rb->getAngularVelocity());
       body->forceActivationState(rb->getActivationState());
       body->setDeactivationTime(rb->getDeactivationTime());
+      body->setSleepingThresholds(rb->getLinearSleepingThreshold(), rb->getAngularSleepingThreshold());
       to = std::move(body);
     } else {
       to = std::make_unique<btCollisionObject>();
@@ -383,7 +401,7 @@ void BM_LevelStepBareBullet(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmUp; ++i) one();
   for (auto _ : state) one();
-  state.counters["bodies"] = world.getNumCollisionObjects();
+  CountWorld(state, world);
   for (auto& c : constraints) world.removeConstraint(c.get());
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }

@@ -84,6 +84,11 @@ constexpr Matrix BuildMatrix() {
 constexpr Matrix kMatrix = BuildMatrix();
 
 constexpr int kSolverIterations = 5;
+constexpr int kJointIterations = 2;
+
+// The bounding-volume tree's margin round a moving body: with Bullet's 0.05 m a running character
+// or a swinging arm left its box nearly every step, and each exit is a tree query.
+constexpr float kBroadphaseMargin = 0.2f;
 
 int GroupOf(int layer) { return static_cast<int>(Bit(layer)); }
 int MaskOf(int layer) { return static_cast<int>(kMatrix.rows[static_cast<std::size_t>(layer)]); }
@@ -92,8 +97,13 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
 
 // ---- transforms ------------------------------------------------------------------------------
 
+// The object's world rotation composed as its world cache composes it (parent's, then its own),
+// without composing the object's own world matrix: neither needs it, and the objects pushed every
+// step (volumes and posed arms following their character) are leaves nothing else asks.
 btTransform WorldRT(const SceneObject& o) {
-  return btTransform(ToBt(o.Rotation()), ToBt(o.Position()));
+  const SceneObject* parent = o.Parent();
+  const Quat rotation = parent ? parent->Rotation() * o.LocalRotation() : o.LocalRotation();
+  return btTransform(ToBt(rotation), ToBt(o.Position()));
 }
 
 Vec3 WorldScale(const SceneObject& o) {
@@ -141,6 +151,13 @@ Owner OwnerOf(const btCollisionObject* o) {
   return {c->body, false, c->Trigger(), c->object};
 }
 
+// The velocity of the body a collision object moves with (zero for static geometry).
+Vec3 VelocityOf(const btCollisionObject* o) {
+  if (const btRigidBody* rb = btRigidBody::upcast(o)) return ToVec(rb->getLinearVelocity());
+  const BodyRec* b = static_cast<const ColliderRec*>(o->getUserPointer())->body;
+  return b && b->rb ? ToVec(b->rb->getLinearVelocity()) : Vec3(0.0f);
+}
+
 // Broadphase filter: layers first (group / mask), then what kinds of bodies can meet at all.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -156,6 +173,13 @@ struct PairFilter : btOverlapFilterCallback {
     const bool dynB = b.isBody && !o1->isStaticOrKinematicObject();
     return dynA || dynB;
   }
+};
+
+// A ball joint for the sequential-impulse solver only: Bullet's buildJacobian fills Jacobian
+// entries that only its old solvers read, and it ran for every joint every step.
+struct PointConstraint final : btPoint2PointConstraint {
+  using btPoint2PointConstraint::btPoint2PointConstraint;
+  void buildJacobian() override { m_appliedImpulse = 0.0f; }
 };
 
 }  // namespace
@@ -176,6 +200,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   // Half of Bullet's default of 10: the solver was half the step, and nothing here stacks high
   // or hangs long chains (an arm is two links); rests and arms look the same at 5.
   world->getSolverInfo().m_numIterations = kSolverIterations;
+  // Bullet keeps these two as globals: every world of the process sets the same values.
+  gDeactivationTime = kSleepSeconds;
+  gDbvtMargin = kBroadphaseMargin;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -352,6 +379,7 @@ void ConfigureMotion(BodyRec& rec) {
     rb.updateInertiaTensor();
     rb.forceActivationState(c.NeverSleep() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rb.setDeactivationTime(0.0f);
+    rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
   }
 }
 
@@ -365,6 +393,11 @@ void PhysicsWorldImpl::ApplySettings(BodyRec& rec) {
   rb.setRestitution(c.Restitution());
   rb.setDamping(c.LinearDamping(), c.AngularDamping());
   rb.setAngularFactor(ToBt(c.AngularFactor()));
+  // A body that cannot turn (an upright character) has no gyroscopic torque worth integrating.
+  if (c.AngularFactor() == Vec3(0.0f))
+    rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  else
+    rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (c.UseGravity()) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(ToBt(gravity));
@@ -394,7 +427,32 @@ void PhysicsWorldImpl::AddBodyToWorld(BodyRec& rec) {
   rec.inWorld = true;
 }
 
+namespace {
+// Wakes the dynamic bodies whose bounds meet the given ones, but `self`.
+struct WakeCallback final : btBroadphaseAabbCallback {
+  const btCollisionObject* self = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o != self && btRigidBody::upcast(o) && !o->isStaticOrKinematicObject() && !o->isActive()) o->activate(true);
+    return true;
+  }
+};
+}  // namespace
+
+// What sleeps against an object that leaves must not hang in the air: a sleeping body is not
+// tested against sleeping or static neighbours, so it would never notice the floor or the box
+// under it gone (or changed).
+void PhysicsWorldImpl::WakeAround(const btCollisionObject& o) {
+  const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  WakeCallback wake;
+  wake.self = &o;
+  const btVector3 reach(0.05f, 0.05f, 0.05f);  // resting contacts may sit just apart
+  broadphase.aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, wake);
+}
+
 void PhysicsWorldImpl::RemoveBodyFromWorld(BodyRec& rec) {
+  WakeAround(*rec.rb);
   world->removeRigidBody(rec.rb.get());
   rec.inWorld = false;
 }
@@ -428,6 +486,7 @@ void PhysicsWorldImpl::BuildBody(BodyRec& rec) {
     rec.rb = std::make_unique<btRigidBody>(info);
     rec.rb->setUserPointer(&rec);
     rec.rb->setUserIndex(kBodyTag);
+    SetOrderOf(*rec.rb, rec.object->CreationOrder());
     rec.rb->setWorldTransform(bodyRT);
     rec.rb->setInterpolationWorldTransform(bodyRT);
     rec.version = rec.object->TransformVersion();
@@ -452,6 +511,7 @@ void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
     rec.standalone = std::make_unique<btCollisionObject>();
     rec.standalone->setUserPointer(&rec);
     rec.standalone->setUserIndex(kColliderTag);
+    SetOrderOf(*rec.standalone, rec.object->CreationOrder());
   }
   btCollisionObject& o = *rec.standalone;
   o.setCollisionShape(rec.shape.get());
@@ -477,6 +537,7 @@ void PhysicsWorldImpl::AddStandalone(ColliderRec& rec) {
 }
 
 void PhysicsWorldImpl::RemoveStandalone(ColliderRec& rec) {
+  if (rec.standalone->hasContactResponse()) WakeAround(*rec.standalone);  // static geometry
   world->removeCollisionObject(rec.standalone.get());
   rec.inWorld = false;
 }
@@ -573,9 +634,12 @@ void PhysicsWorldImpl::UpdateJoints() {
           c->setLimit(glm::radians(hinge->lowerDegrees), glm::radians(hinge->upperDegrees));
         j.constraint = std::move(c);
       } else {
-        j.constraint = other ? std::make_unique<btPoint2PointConstraint>(*own->rb, *other->rb, pivotA, pivotB)
-                             : std::make_unique<btPoint2PointConstraint>(*own->rb, pivotA);
+        j.constraint = other ? std::make_unique<PointConstraint>(*own->rb, *other->rb, pivotA, pivotB)
+                             : std::make_unique<PointConstraint>(*own->rb, pivotA);
       }
+      // Joints hold two-link arms that nothing hangs from: two of the solver's passes keep the
+      // pivots together, and the contacts get the rest to themselves.
+      j.constraint->setOverrideNumSolverIterations(kJointIterations);
       world->addConstraint(j.constraint.get(), true);
     }
     // A kinematic hanging end is posed by its object; the joint must not drag the other body.
@@ -633,22 +697,34 @@ void PhysicsWorldImpl::WriteBack() {
   }
 }
 
-Vec3 PhysicsWorldImpl::VelocityOf(const btCollisionObject* o) const {
-  const Owner w = OwnerOf(o);
-  if (w.body && w.body->rb) return ToVec(w.body->rb->getLinearVelocity());
-  return Vec3(0.0f);
+namespace {
+std::size_t HashOf(const PairKey& k) {
+  std::uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ (k.b * 0xC2B2AE3D27D4EB4Full + (k.trigger ? 1u : 0u));
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+constexpr int kPrefetchAhead = 6;
+
+// Asks the cache for what the gathering reads of a manifold: its points' distances and, past the
+// points, its bodies and point count.
+void Prefetch(const btPersistentManifold& m) {
+  for (int p = 0; p < MANIFOLD_CACHE_SIZE; ++p) __builtin_prefetch(&m.getContactPoint(p).m_distance1);
+  __builtin_prefetch(reinterpret_cast<const char*>(&m.getContactPoint(MANIFOLD_CACHE_SIZE - 1)) + sizeof(btManifoldPoint));
+}
+}  // namespace
+
 void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
-  // First the touching manifolds as small records, sorted by pair (the deepest first within a
-  // pair); then one full pair state per pair.
+  // The touching manifolds as small records, in the dispatcher's order.
   touches.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // The manifolds lie apart in memory: ask for the ones a few ahead while this one is read.
+    if (i + kPrefetchAhead < n) Prefetch(*dispatcher.getManifoldByIndexInternal(i + kPrefetchAhead));
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
     int deepest = -1;
     float depth = 0.0f;
-    for (int p = 0; p < m->getNumContacts(); ++p) {
+    for (int p = 0; p < points; ++p) {
       const float d = m->getContactPoint(p).getDistance();
       if (d <= 0.0f && (deepest < 0 || d < depth)) {
         deepest = p;
@@ -656,52 +732,76 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
       }
     }
     if (deepest < 0) continue;
-    const Owner w0 = OwnerOf(m->getBody0()), w1 = OwnerOf(m->getBody1());
-    if (w0.object == w1.object) continue;
-    const std::uint64_t o0 = w0.object->CreationOrder(), o1 = w1.object->CreationOrder();
-    touches.push_back({{std::min(o0, o1), std::max(o0, o1), w0.trigger || w1.trigger}, depth, i, deepest});
+    const btCollisionObject* c0 = m->getBody0();
+    const btCollisionObject* c1 = m->getBody1();
+    const std::uint64_t o0 = OrderOf(*c0), o1 = OrderOf(*c1);
+    if (o0 == o1) continue;  // one object's own parts
+    // Triggers are the only objects without contact response.
+    const bool trigger = !c0->hasContactResponse() || !c1->hasContactResponse();
+    touches.push_back({{std::min(o0, o1), std::max(o0, o1), trigger}, depth, i, deepest});
   }
-  std::sort(touches.begin(), touches.end(), [](const TouchRec& x, const TouchRec& y) {
-    if (x.key != y.key) return x.key < y.key;
+
+  // Most pairs were touching last step too: they find their old state through a hash of the last
+  // step's keys, so only the new pairs need sorting. Of several manifolds of one pair the deepest
+  // speaks (the first in the dispatcher's order among equals).
+  std::size_t size = 16;
+  while (size < 2 * previous.size()) size *= 2;
+  const std::size_t mask = size - 1;
+  pairTable.assign(size, -1);
+  for (std::size_t p = 0; p < previous.size(); ++p) {
+    std::size_t h = HashOf(previous[p].key) & mask;
+    while (pairTable[h] >= 0) h = (h + 1) & mask;
+    pairTable[h] = static_cast<std::int32_t>(p);
+  }
+  keptBy.assign(previous.size(), -1);
+  fresh.clear();
+  for (std::size_t t = 0; t < touches.size(); ++t) {
+    const TouchRec& touch = touches[t];
+    std::size_t h = HashOf(touch.key) & mask;
+    std::int32_t p = pairTable[h];
+    while (p >= 0 && !(previous[static_cast<std::size_t>(p)].key == touch.key)) {
+      h = (h + 1) & mask;
+      p = pairTable[h];
+    }
+    if (p < 0) {
+      fresh.push_back(touch);
+      continue;
+    }
+    std::int32_t& by = keptBy[static_cast<std::size_t>(p)];
+    if (by < 0 || touch.depth < touches[static_cast<std::size_t>(by)].depth) by = static_cast<std::int32_t>(t);
+  }
+  std::sort(fresh.begin(), fresh.end(), [](const TouchRec& x, const TouchRec& y) {
+    if (!(x.key == y.key)) return x.key < y.key;
     if (x.depth != y.depth) return x.depth < y.depth;
     return x.manifold < y.manifold;
   });
 
-  // One walk over this step's pairs and the last step's, both in key order: new pairs begin,
+  // One walk over the last step's pairs and the new ones, both in key order: new pairs begin,
   // kept ones stay (and keep their handles), missing ones end.
   std::vector<PairState>& now = pairScratch;
   now.clear();
   now.reserve(touches.size());
-  std::size_t j = 0;
-  auto end = [&out](PairState& p) {
-    out.push_back(ContactEvent{p.key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd,
-                               std::move(p.a), std::move(p.b), p.point, p.normal, p.relativeVelocity});
-  };
-  for (std::size_t t = 0; t < touches.size(); ++t) {
-    const TouchRec& touch = touches[t];
-    if (t > 0 && touches[t - 1].key == touch.key) continue;  // a shallower manifold of the same pair
-    while (j < previous.size() && previous[j].key < touch.key) end(previous[j++]);
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
+  auto report = [&](const TouchRec& touch, PairState* old) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    const Owner w0 = OwnerOf(o0), w1 = OwnerOf(o1);
-    const bool swap = w1.object->CreationOrder() < w0.object->CreationOrder();
-    const btManifoldPoint& pt = m->getContactPoint(touch.point);
-    PairState s;
+    const bool swap = OrderOf(*o1) < OrderOf(*o0);
+    PairState& s = now.emplace_back();
     s.key = touch.key;
-    const bool kept = j < previous.size() && previous[j].key == touch.key;
-    if (kept) {
-      s.a = std::move(previous[j].a);
-      s.b = std::move(previous[j].b);
-      ++j;
+    if (old) {
+      s.a = std::move(old->a);
+      s.b = std::move(old->b);
     } else {
-      s.a = swap ? w1.object : w0.object;
-      s.b = swap ? w0.object : w1.object;
+      SceneObject* x0 = OwnerOf(o0).object;
+      SceneObject* x1 = OwnerOf(o1).object;
+      s.a = swap ? x1 : x0;
+      s.b = swap ? x0 : x1;
     }
     if (s.key.trigger) {
-      const btCollisionObject* volume = w0.trigger ? o0 : o1;
+      const btCollisionObject* volume = o0->hasContactResponse() ? o1 : o0;
       s.point = ToVec(volume->getWorldTransform().getOrigin());
     } else {
+      const btManifoldPoint& pt = m->getContactPoint(touch.point);
       s.point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body1 towards body0.
       const Vec3 n01 = ToVec(pt.m_normalWorldOnB);
@@ -709,12 +809,28 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     }
     const Vec3 v0 = VelocityOf(o0), v1 = VelocityOf(o1);
     s.relativeVelocity = swap ? v1 - v0 : v0 - v1;
-    const ContactKind kind = s.key.trigger ? (kept ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
-                                           : (kept ? ContactKind::CollisionStay : ContactKind::CollisionBegin);
+    const ContactKind kind = s.key.trigger ? (old ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
+                                           : (old ? ContactKind::CollisionStay : ContactKind::CollisionBegin);
     out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
-    now.push_back(std::move(s));
+  };
+
+  std::size_t j = 0, f = 0;
+  while (j < previous.size() || f < fresh.size()) {
+    if (f < fresh.size() && (j == previous.size() || fresh[f].key < previous[j].key)) {
+      report(fresh[f], nullptr);
+      const PairKey key = fresh[f].key;
+      while (f < fresh.size() && fresh[f].key == key) ++f;  // shallower manifolds of the same pair
+      continue;
+    }
+    PairState& p = previous[j];
+    if (const std::int32_t by = keptBy[j]; by >= 0) {
+      report(touches[static_cast<std::size_t>(by)], &p);
+    } else {
+      out.push_back(ContactEvent{p.key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd,
+                                 std::move(p.a), std::move(p.b), p.point, p.normal, p.relativeVelocity});
+    }
+    ++j;
   }
-  while (j < previous.size()) end(previous[j++]);
   previous.swap(now);
 }
 

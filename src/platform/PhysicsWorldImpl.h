@@ -19,9 +19,28 @@ namespace heist {
 struct BodyRec;
 struct PhysicsWorldImpl;
 
+// Sleeping: a dynamic body still (below these speeds) for kSleepSeconds falls asleep. Bullet's
+// 2 s kept resting items and broken containers in the solver long after they had stopped; its
+// thresholds are lowered with the delay, so an item still sliding slowly is not stopped sooner.
+inline constexpr float kSleepSeconds = 0.3f;
+inline constexpr float kSleepLinear = 0.3f;   // m/s (Bullet's default 0.8)
+inline constexpr float kSleepAngular = 0.5f;  // rad/s (Bullet's default 1.0)
+
 // Tags in btCollisionObject::getUserIndex(), saying what the user pointer is.
 inline constexpr int kBodyTag = 1;      // a BodyRec (a rigid body)
 inline constexpr int kColliderTag = 2;  // a ColliderRec (a trigger or static geometry)
+
+// The creation order of a collision object's scene object, kept in Bullet's two spare user
+// indices: the contact gathering reads it from the object Bullet has just touched instead of
+// chasing the records to the scene objects.
+inline void SetOrderOf(btCollisionObject& o, std::uint64_t order) {
+  o.setUserIndex2(static_cast<int>(static_cast<std::uint32_t>(order)));
+  o.setUserIndex3(static_cast<int>(static_cast<std::uint32_t>(order >> 32)));
+}
+inline std::uint64_t OrderOf(const btCollisionObject& o) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(o.getUserIndex2())) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(o.getUserIndex3())) << 32;
+}
 
 struct ColliderRec {
   PhysicsWorldImpl* world = nullptr;
@@ -64,11 +83,20 @@ struct JointRec {
   BodyRec* connected = nullptr;
 };
 
-// One touching pair of a step.
+// One touching pair of a step: the creation orders a < b, then trigger pairs after collision
+// pairs of the same objects. Compared field by field by hand: the defaulted <=> cost a fifth of
+// the contact gathering.
 struct PairKey {
-  std::uint64_t a = 0, b = 0;  // creation orders, a < b
+  std::uint64_t a = 0, b = 0;
   bool trigger = false;
-  auto operator<=>(const PairKey&) const = default;
+  friend bool operator==(const PairKey& x, const PairKey& y) {
+    return x.a == y.a && x.b == y.b && x.trigger == y.trigger;
+  }
+  friend bool operator<(const PairKey& x, const PairKey& y) {
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    return x.trigger < y.trigger;
+  }
 };
 
 struct PairState {
@@ -111,6 +139,7 @@ struct PhysicsWorldImpl {
   void BuildBody(BodyRec& rec);
   void AddBodyToWorld(BodyRec& rec);
   void RemoveBodyFromWorld(BodyRec& rec);
+  void WakeAround(const btCollisionObject& o);
   void AddStandalone(ColliderRec& rec);
   void RemoveStandalone(ColliderRec& rec);
   void Detach(ColliderRec& rec);
@@ -121,7 +150,6 @@ struct PhysicsWorldImpl {
   void PushTransforms();
   void WriteBack();
   void GatherContacts(std::vector<ContactEvent>& out);
-  Vec3 VelocityOf(const btCollisionObject* o) const;
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -140,7 +168,11 @@ struct PhysicsWorldImpl {
   bool writeOrderDirty = true;
   bool jointsDirty = false;
   std::vector<PairState> previous;  // last step's touching pairs, sorted by key
-  std::vector<TouchRec> touches;    // scratch of GatherContacts
+  // Scratch of GatherContacts, kept to save allocations.
+  std::vector<TouchRec> touches;       // this step's touching manifolds
+  std::vector<TouchRec> fresh;         // those of pairs that did not touch last step
+  std::vector<std::int32_t> pairTable; // open hash of `previous` by key
+  std::vector<std::int32_t> keptBy;    // per previous pair: the touch that keeps it, or -1
   std::vector<PairState> pairScratch;  // this step's pairs while they are gathered
 };
 

@@ -243,6 +243,44 @@ TEST_F(PhysicsBodies, UprightCharactersStayUprightWhenHitAndMoveByTheirVelocity)
   EXPECT_NEAR(hero->Position().z - start.z, 3.0f, 0.1f);
 }
 
+TEST_F(PhysicsBodies, AnItemAtRestSleepsWithinHalfASecondWhileACharacterStandingStillNeverSleeps) {
+  SceneObject *item = nullptr, *hero = nullptr;
+  Build([&](Scene& s) {
+    Floor(s);
+    item = &DynamicBox(s, "Item", {0, 0.25f, 0});
+    hero = &Character(s, "Hero", {3, 1, 0});
+  });
+  PhysicsBody& itemBody = *item->GetComponent<PhysicsBody>();
+  PhysicsBody& heroBody = *hero->GetComponent<PhysicsBody>();
+  RunSteps(10);  // 0.2 s: still for less than the sleep delay
+  EXPECT_FALSE(itemBody.IsSleeping());
+  RunSteps(15);
+  EXPECT_TRUE(itemBody.IsSleeping());
+  for (int i = 0; i < 300; ++i) {  // six seconds of standing still
+    RunSteps(1);
+    ASSERT_FALSE(heroBody.IsSleeping()) << "step " << Step();
+  }
+  EXPECT_LT(glm::length(heroBody.Velocity()), 0.01f);  // it did stand still
+}
+
+TEST_F(PhysicsBodies, ASleeperWakesAndFallsWhenWhatItRestsOnGoes) {
+  SceneObject *ledge = nullptr, *onLedge = nullptr, *bottom = nullptr, *top = nullptr;
+  Build([&](Scene& s) {
+    Floor(s);
+    ledge = &StaticBox(s, "Ledge", {0, 0.9f, 0}, {1, 0.2f, 1}, Layers::Wall);
+    onLedge = &DynamicBox(s, "OnLedge", {0, 1.25f, 0});
+    bottom = &DynamicBox(s, "Bottom", {4, 0.25f, 0});
+    top = &DynamicBox(s, "Top", {4, 0.75f, 0});
+  });
+  RunSteps(60);
+  for (SceneObject* o : {onLedge, bottom, top}) ASSERT_TRUE(o->GetComponent<PhysicsBody>()->IsSleeping()) << o->Name();
+  ledge->SetActive(false);   // static geometry gone
+  bottom->SetActive(false);  // a body gone from under another
+  RunSteps(60);
+  EXPECT_NEAR(onLedge->Position().y, 0.25f, 0.05f);
+  EXPECT_NEAR(top->Position().y, 0.25f, 0.05f);
+}
+
 TEST_F(PhysicsBodies, TheLayerMatrixDecidesWhatTouches) {
   struct Pair {
     int a, b;
