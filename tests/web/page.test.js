@@ -196,7 +196,11 @@ async function main() {
     await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
                                { timeout: 5000 }).catch(async () => assert.fail(`the first tap starts the sound: ${await sound()}`));
     assert.ok(!s.texts.includes('TAP TO START'), 'the prompt is gone');
-    assert.ok(whiteShare(decodePng(await page.screenshot()), 0.76, 0.86) < promptText / 3, 'and no longer drawn');
+    // The page may be a frame or two behind the game's state: look again for a moment.
+    let afterTap = 1;
+    for (const end = Date.now() + 5000; afterTap >= promptText / 3 && Date.now() < end;)
+      afterTap = whiteShare(decodePng(await page.screenshot()), 0.76, 0.86);
+    assert.ok(afterTap < promptText / 3, `and no longer drawn (white share ${afterTap}, the prompt's ${promptText})`);
     assert.equal(s.mousePresses, 0, 'a tap is a touch only: the browser emulates no mouse press');
 
     const before = s.player, shotBefore = decodePng(await page.screenshot());
