@@ -46,11 +46,7 @@ endforeach()
 
 # --- the game, one library per layer as natively
 function(web_library name)
-  set(files)
-  foreach(dir ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-    list(APPEND files ${found})
-  endforeach()
+  heist_glob(files ${ARGN})
   # The desktop's window, EGL and GL-driver backends, and the native main().
   list(FILTER files EXCLUDE REGEX "/(render/Window|render/OffscreenContext|render/GlDriverPin|app/main|app/BrowserMain)\\.cpp$")
   add_library(${name} STATIC ${files})

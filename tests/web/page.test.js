@@ -70,6 +70,16 @@ function whiteShare(img, top, bottom) {
   return white / all;
 }
 
+// The prompt band's white share, screenshot after screenshot, until `done` holds or `ms` pass:
+// the page may draw a frame or two behind the game's state.
+async function promptBandUntil(page, done, ms) {
+  for (const end = Date.now() + ms; ;) {
+    const png = decodePng(await page.screenshot());
+    const share = whiteShare(png, 0.76, 0.86);
+    if (done(share) || Date.now() >= end) return { png, share };
+  }
+}
+
 function meanDifference(a, b) {
   assert.equal(a.px.length, b.px.length);
   let sum = 0;
@@ -181,11 +191,7 @@ async function main() {
     assert.ok(s.texts.includes('LEVEL 1'), `the prompt shows level 1: ${s.texts}`);
     assert.equal(s.roundStarted, false);
     // The loading overlay fades out first; then the prompt's text shows on the sky.
-    let prompt, promptText = 0;
-    for (const end = Date.now() + 20000; promptText <= 0.004 && Date.now() < end;) {
-      prompt = decodePng(await page.screenshot());
-      promptText = whiteShare(prompt, 0.76, 0.86);
-    }
+    const { png: prompt, share: promptText } = await promptBandUntil(page, (w) => w > 0.004, 20000);
     assert.equal(prompt.width, 390 * 3, 'the canvas is drawn at the device pixel ratio');
     assert.ok(promptText > 0.004, `the prompt's text is drawn (white share ${promptText})`);
 
@@ -196,10 +202,7 @@ async function main() {
     await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
                                { timeout: 5000 }).catch(async () => assert.fail(`the first tap starts the sound: ${await sound()}`));
     assert.ok(!s.texts.includes('TAP TO START'), 'the prompt is gone');
-    // The page may be a frame or two behind the game's state: look again for a moment.
-    let afterTap = 1;
-    for (const end = Date.now() + 5000; afterTap >= promptText / 3 && Date.now() < end;)
-      afterTap = whiteShare(decodePng(await page.screenshot()), 0.76, 0.86);
+    const afterTap = (await promptBandUntil(page, (w) => w < promptText / 3, 5000)).share;
     assert.ok(afterTap < promptText / 3, `and no longer drawn (white share ${afterTap}, the prompt's ${promptText})`);
     assert.equal(s.mousePresses, 0, 'a tap is a touch only: the browser emulates no mouse press');
 
