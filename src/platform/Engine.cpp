@@ -80,6 +80,7 @@ void ComponentDriver::ReconcileObjects(Engine& e, const std::vector<SceneObject*
 }
 
 void ComponentDriver::ObjectsLeft(Engine& e, const std::vector<SceneObject*>& objects) {
+  ++gSceneStateStamp;
   for (SceneObject* o : objects) {
     const std::size_t n = o->components_.size();
     for (std::size_t i = 0; i < n && i < o->components_.size(); ++i) {

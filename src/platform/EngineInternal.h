@@ -1,5 +1,6 @@
 #pragma once
 // The engine's machinery, shared by the platform's own .cpp files. Game code never includes it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -8,6 +9,10 @@
 #include "platform/Engine.h"
 
 namespace heist {
+
+// Bumped whenever objects leave the active scene or change layer, in any engine of the process:
+// while it stands still, the physics world need not ask each of its objects again.
+inline std::uint64_t gSceneStateStamp = 0;
 
 // One started routine, in the scheduler's start-ordered list.
 struct RoutineEntry {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/EngineInternal.h"
 #include "platform/Failure.h"
 #include "platform/PhysicsWorldImpl.h"
 #include "platform/Scene.h"
@@ -238,6 +239,7 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& body) {
     if (c->slot_) static_cast<ColliderRec*>(c->slot_)->resolved = false;
   bodies.push_back(std::move(rec));
   topologyDirty = true;
+  joined = true;
   writeOrderDirty = true;
   jointsDirty = true;
 }
@@ -273,6 +275,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
   collider.slot_ = rec.get();
   colliders.push_back(std::move(rec));
   topologyDirty = true;
+  joined = true;
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
@@ -675,7 +678,7 @@ void PhysicsWorldImpl::PushTransforms() {
   }
 }
 
-void PhysicsWorldImpl::WriteBack() {
+void PhysicsWorldImpl::WriteBack(std::vector<Ref<SceneObject>>& fallen) {
   if (writeOrderDirty) {
     writeOrderDirty = false;
     writeOrder.clear();
@@ -694,6 +697,8 @@ void PhysicsWorldImpl::WriteBack() {
     rec->object->SetPosition(ToVec(t.getOrigin()));
     rec->object->SetRotation(ToQuat(t.getRotation()));
     rec->version = rec->object->TransformVersion();
+    // Only a body that moved can have crossed the floor: one still asleep was seen as it fell.
+    if (t.getOrigin().y() < PhysicsWorld::FloorY) fallen.emplace_back(rec->object);
   }
 }
 
@@ -835,40 +840,46 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
 }
 
 void PhysicsWorldImpl::Step(float dt, std::vector<ContactEvent>& out) {
-  // Objects destroyed in place get no OnDisabled: take them out here.
-  for (std::size_t i = bodies.size(); i-- > 0;)
-    if (!bodies[i]->object->ActiveInScene()) RemoveBody(*bodies[i]->component);
-  for (std::size_t i = colliders.size(); i-- > 0;)
-    if (!colliders[i]->object->ActiveInScene()) RemoveCollider(*colliders[i]->collider);
+  // Objects destroyed in place get no OnDisabled: take them out here. Only objects that left the
+  // scene, and records that joined since the last look, can be out of it.
+  const bool sceneMoved = sceneStamp != gSceneStateStamp || joined;
+  if (sceneMoved) {
+    for (std::size_t i = bodies.size(); i-- > 0;)
+      if (!bodies[i]->object->ActiveInScene()) RemoveBody(*bodies[i]->component);
+    for (std::size_t i = colliders.size(); i-- > 0;)
+      if (!colliders[i]->object->ActiveInScene()) RemoveCollider(*colliders[i]->collider);
+  }
 
   Resolve();
 
-  // Layers changed by game code (items move to their layer after a countdown).
-  for (auto& b : bodies) {
-    if (b->inWorld && b->object->Layer() != b->layer) {
-      RemoveBodyFromWorld(*b);
-      AddBodyToWorld(*b);
+  // Layers changed by game code (items move to their layer after a countdown). Objects joining
+  // the world take their layer as they join.
+  if (sceneMoved) {
+    for (auto& b : bodies) {
+      if (b->inWorld && b->object->Layer() != b->layer) {
+        RemoveBodyFromWorld(*b);
+        AddBodyToWorld(*b);
+      }
+    }
+    for (auto& c : colliders) {
+      if (c->inWorld && c->object->Layer() != c->layer) {
+        RemoveStandalone(*c);
+        AddStandalone(*c);
+      }
     }
   }
-  for (auto& c : colliders) {
-    if (c->inWorld && c->object->Layer() != c->layer) {
-      RemoveStandalone(*c);
-      AddStandalone(*c);
-    }
-  }
+  sceneStamp = gSceneStateStamp;
+  joined = false;
   UpdateJoints();
   PushTransforms();
 
   world->stepSimulation(dt, 0, dt);  // exactly one step of dt
 
-  WriteBack();
+  std::vector<Ref<SceneObject>> fallen;
+  WriteBack(fallen);
   GatherContacts(out);
 
   // The world's floor.
-  std::vector<Ref<SceneObject>> fallen;
-  for (BodyRec* rec : writeOrder)
-    if (rec->inWorld && rec->rb->getWorldTransform().getOrigin().y() < PhysicsWorld::FloorY)
-      fallen.emplace_back(rec->object);
   for (auto& f : fallen)
     if (SceneObject* o = f.Get()) o->SetActive(false);
 }

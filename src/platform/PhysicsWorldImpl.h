@@ -148,7 +148,7 @@ struct PhysicsWorldImpl {
   void DetachJointsOf(BodyRec& rec);
   void UpdateJoints();
   void PushTransforms();
-  void WriteBack();
+  void WriteBack(std::vector<Ref<SceneObject>>& fallen);  // and the bodies below the floor
   void GatherContacts(std::vector<ContactEvent>& out);
 
   btDefaultCollisionConfiguration config;
@@ -167,6 +167,8 @@ struct PhysicsWorldImpl {
   bool topologyDirty = false;
   bool writeOrderDirty = true;
   bool jointsDirty = false;
+  std::uint64_t sceneStamp = ~0ull;  // gSceneStateStamp when the records were last checked
+  bool joined = false;               // records registered since then
   std::vector<PairState> previous;  // last step's touching pairs, sorted by key
   // Scratch of GatherContacts, kept to save allocations.
   std::vector<TouchRec> touches;       // this step's touching manifolds

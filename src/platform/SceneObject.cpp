@@ -35,6 +35,7 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer >= Layers::Count) throw OutOfRange("layer");
+  if (layer != layer_) ++gSceneStateStamp;
   layer_ = layer;
 }
 
