@@ -743,7 +743,7 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     if (o0 == o1) continue;  // one object's own parts
     // Triggers are the only objects without contact response.
     const bool trigger = !c0->hasContactResponse() || !c1->hasContactResponse();
-    touches.push_back({{std::min(o0, o1), std::max(o0, o1), trigger}, depth, i, deepest});
+    touches.push_back({{std::min(o0, o1), std::max(o0, o1), trigger}, depth, i, deepest, o1 < o0});
   }
 
   // Most pairs were touching last step too: they find their old state through a hash of the last
@@ -781,28 +781,12 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
     return x.manifold < y.manifold;
   });
 
-  // One walk over the last step's pairs and the new ones, both in key order: new pairs begin,
-  // kept ones stay (and keep their handles), missing ones end.
-  std::vector<PairState>& now = pairScratch;
-  now.clear();
-  now.reserve(touches.size());
-  auto report = [&](const TouchRec& touch, PairState* old) {
+  // What a touch says of its pair this step: where, which way, how fast.
+  auto measure = [&](PairState& s, const TouchRec& touch) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    const bool swap = OrderOf(*o1) < OrderOf(*o0);
-    PairState& s = now.emplace_back();
-    s.key = touch.key;
-    if (old) {
-      s.a = std::move(old->a);
-      s.b = std::move(old->b);
-    } else {
-      SceneObject* x0 = OwnerOf(o0).object;
-      SceneObject* x1 = OwnerOf(o1).object;
-      s.a = swap ? x1 : x0;
-      s.b = swap ? x0 : x1;
-    }
-    if (s.key.trigger) {
+    if (touch.key.trigger) {
       const btCollisionObject* volume = o0->hasContactResponse() ? o1 : o0;
       s.point = ToVec(volume->getWorldTransform().getOrigin());
     } else {
@@ -810,29 +794,57 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
       s.point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body1 towards body0.
       const Vec3 n01 = ToVec(pt.m_normalWorldOnB);
-      s.normal = swap ? -n01 : n01;
+      s.normal = touch.swap ? -n01 : n01;
     }
     const Vec3 v0 = VelocityOf(o0), v1 = VelocityOf(o1);
-    s.relativeVelocity = swap ? v1 - v0 : v0 - v1;
-    const ContactKind kind = s.key.trigger ? (old ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
-                                           : (old ? ContactKind::CollisionStay : ContactKind::CollisionBegin);
-    out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
+    s.relativeVelocity = touch.swap ? v1 - v0 : v0 - v1;
+  };
+  auto report = [&](const PairState& s, bool began) {
+    const ContactKind kind = s.key.trigger ? (began ? ContactKind::TriggerEnter : ContactKind::TriggerStay)
+                                           : (began ? ContactKind::CollisionBegin : ContactKind::CollisionStay);
+    out.emplace_back(kind, s.a, s.b, s.point, s.normal, s.relativeVelocity);
   };
 
+  // Most steps no pair begins or ends: the pairs stay where they are and take this step's touch.
+  const bool reshaped = !fresh.empty() || std::find(keptBy.begin(), keptBy.end(), -1) != keptBy.end();
+  if (!reshaped) {
+    for (std::size_t j = 0; j < previous.size(); ++j) {
+      PairState& p = previous[j];
+      measure(p, touches[static_cast<std::size_t>(keptBy[j])]);
+      report(p, false);
+    }
+    return;
+  }
+
+  // Otherwise one walk over the last step's pairs and the new ones, both in key order: new pairs
+  // begin, kept ones stay (and keep their handles), missing ones end.
+  std::vector<PairState>& now = pairScratch;
+  now.clear();
+  now.reserve(touches.size());
   std::size_t j = 0, f = 0;
   while (j < previous.size() || f < fresh.size()) {
     if (f < fresh.size() && (j == previous.size() || fresh[f].key < previous[j].key)) {
-      report(fresh[f], nullptr);
-      const PairKey key = fresh[f].key;
-      while (f < fresh.size() && fresh[f].key == key) ++f;  // shallower manifolds of the same pair
+      const TouchRec& touch = fresh[f];
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
+      SceneObject* x0 = OwnerOf(m->getBody0()).object;
+      SceneObject* x1 = OwnerOf(m->getBody1()).object;
+      PairState& s = now.emplace_back();
+      s.key = touch.key;
+      s.a = touch.swap ? x1 : x0;
+      s.b = touch.swap ? x0 : x1;
+      measure(s, touch);
+      report(s, true);
+      while (f < fresh.size() && fresh[f].key == touch.key) ++f;  // shallower manifolds of the same pair
       continue;
     }
     PairState& p = previous[j];
     if (const std::int32_t by = keptBy[j]; by >= 0) {
-      report(touches[static_cast<std::size_t>(by)], &p);
+      PairState& s = now.emplace_back(std::move(p));
+      measure(s, touches[static_cast<std::size_t>(by)]);
+      report(s, false);
     } else {
-      out.push_back(ContactEvent{p.key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd,
-                                 std::move(p.a), std::move(p.b), p.point, p.normal, p.relativeVelocity});
+      out.emplace_back(p.key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd, std::move(p.a),
+                       std::move(p.b), p.point, p.normal, p.relativeVelocity);
     }
     ++j;
   }

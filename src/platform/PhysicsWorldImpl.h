@@ -110,6 +110,7 @@ struct TouchRec {
   PairKey key;
   float depth;
   int manifold, point;
+  bool swap;  // the manifold's body1 is the pair's `a`
 };
 
 struct PhysicsWorldImpl {
