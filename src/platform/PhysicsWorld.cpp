@@ -192,8 +192,34 @@ bool LayersCollide(int a, int b) {
 
 // ---- the world -------------------------------------------------------------------------------
 
+namespace {
+// Bullet's world with two passes of its step cut to what this game asks of it, the results the
+// same. No body here has continuous collision, so a step makes no predictive contacts. A body
+// asleep has its velocity held at zero by Bullet, and its predicted motion is read by nothing
+// before it wakes and is predicted again: it is neither damped nor predicted, where Bullet would
+// do both for every sleeping item every step.
+class LevelDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(dt);
+      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+  }
+  void createPredictiveContacts(btScalar) override {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+  }
+};
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl() {
-  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  world = std::make_unique<LevelDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(ToBt(gravity));
   world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<PairFilter>();
