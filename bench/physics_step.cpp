@@ -6,10 +6,15 @@
 //                   items, six characters with pickup volumes, sensors and jointed arms (half of
 //                   them swinging under physics, half posed), running in circles
 // Both sides of a pair report bodies, objects (bodies, volumes and static geometry) and joints,
-// counted alike, to show they step the same scene.
+// counted alike, to show they step the same scene. Both also report the time inside Bullet's
+// internal steps (`bullet_us`) and the time round them as a share of it (`around_share`): on the
+// bare side that is Bullet's own bookkeeping outside its internal step and the driving loop; through
+// our layer it adds the sync, write-back and contact diff. Our world skips some of Bullet's work on
+// sleeping bodies, so the pair's ratio alone would hide what the layer itself costs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -60,6 +65,42 @@ void CountWorld(benchmark::State& state, btDiscreteDynamicsWorld& world) {
   state.counters["bodies"] = bodies;
   state.counters["objects"] = world.getNumCollisionObjects();
   state.counters["joints"] = world.getNumConstraints();
+}
+
+// Time inside Bullet's internal steps of one world, by its tick callbacks.
+struct BulletClock {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point mark;
+  double seconds = 0;
+  explicit BulletClock(btDynamicsWorld& world) {
+    world.setWorldUserInfo(this);
+    world.setInternalTickCallback(&BulletClock::Begin, this, true);
+    world.setInternalTickCallback(&BulletClock::End, this, false);
+  }
+  static void Begin(btDynamicsWorld* w, btScalar) { static_cast<BulletClock*>(w->getWorldUserInfo())->mark = Clock::now(); }
+  static void End(btDynamicsWorld* w, btScalar) {
+    auto* c = static_cast<BulletClock*>(w->getWorldUserInfo());
+    c->seconds += std::chrono::duration<double>(Clock::now() - c->mark).count();
+  }
+};
+
+// The benchmark's steps, split into Bullet's internal steps and the time round them. `contacts`
+// (null on the bare side) is the list our layer fills each step.
+template <class StepFn>
+void TimeSteps(benchmark::State& state, btDynamicsWorld& world, StepFn&& one,
+               const std::vector<ContactEvent>* contacts) {
+  BulletClock bullet(world);
+  std::size_t reported = 0;
+  const auto start = BulletClock::Clock::now();
+  for (auto _ : state) {
+    one();
+    if (contacts) reported += contacts->size();
+  }
+  const double wall = std::chrono::duration<double>(BulletClock::Clock::now() - start).count();
+  const double steps = static_cast<double>(state.iterations());
+  if (contacts) state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / steps);
+  state.counters["bullet_us"] = bullet.seconds / steps * 1e6;
+  state.counters["around_share"] = bullet.seconds > 0 ? (wall - bullet.seconds) / bullet.seconds : 0.0;
 }
 
 void BM_StepThroughOurLayer(benchmark::State& state) {
@@ -116,13 +157,8 @@ void BM_StepThroughOurLayer(benchmark::State& state) {
     ++step;
   };
   for (int i = 0; i < kWarmUp; ++i) one();
-  std::size_t reported = 0;
-  for (auto _ : state) {
-    one();
-    reported += contacts.size();
-  }
+  TimeSteps(state, *world.Internals().world, one, &contacts);
   CountWorld(state, *world.Internals().world);
-  state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / static_cast<double>(state.iterations()));
 }
 // The same number of steps for both, so both simulate the same stretch of play.
 BENCHMARK(BM_StepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
@@ -215,7 +251,7 @@ void BM_StepBareBullet(benchmark::State& state) {
     ++step;
   };
   for (int i = 0; i < kWarmUp; ++i) one();
-  for (auto _ : state) one();
+  TimeSteps(state, world, one, nullptr);
   CountWorld(state, world);
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
@@ -262,13 +298,8 @@ void BM_LevelStepThroughOurLayer(benchmark::State& state) {
     ++step;
   };
   for (int i = 0; i < kWarmUp; ++i) one();
-  std::size_t reported = 0;
-  for (auto _ : state) {
-    one();
-    reported += contacts.size();
-  }
-  CountWorld(state, *level.engine.Service<PhysicsWorld>().Internals().world);
-  state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / static_cast<double>(state.iterations()));
+  TimeSteps(state, *world.Internals().world, one, &contacts);
+  CountWorld(state, *world.Internals().world);
 }
 BENCHMARK(BM_LevelStepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -400,7 +431,7 @@ void BM_LevelStepBareBullet(benchmark::State& state) {
     ++step;
   };
   for (int i = 0; i < kWarmUp; ++i) one();
-  for (auto _ : state) one();
+  TimeSteps(state, world, one, nullptr);
   CountWorld(state, world);
   for (auto& c : constraints) world.removeConstraint(c.get());
   for (auto& o : objects) world.removeCollisionObject(o.get());
