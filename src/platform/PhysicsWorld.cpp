@@ -840,7 +840,7 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
   auto report = [&](const PairState& s, bool began) {
     const ContactKind kind = s.key.trigger ? (began ? ContactKind::TriggerEnter : ContactKind::TriggerStay)
                                            : (began ? ContactKind::CollisionBegin : ContactKind::CollisionStay);
-    out.emplace_back(kind, s.a, s.b, s.point, s.normal, s.relativeVelocity);
+    out.push_back(ContactEvent{kind, s.a, s.b, s.point, s.normal, s.relativeVelocity});
   };
 
   // Most steps no pair begins or ends: the pairs stay where they are and take this step's touch.
@@ -881,8 +881,8 @@ void PhysicsWorldImpl::GatherContacts(std::vector<ContactEvent>& out) {
       measure(s, touches[static_cast<std::size_t>(by)]);
       report(s, false);
     } else {
-      out.emplace_back(p.key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd, std::move(p.a),
-                       std::move(p.b), p.point, p.normal, p.relativeVelocity);
+      out.push_back(ContactEvent{p.key.trigger ? ContactKind::TriggerExit : ContactKind::CollisionEnd,
+                                 std::move(p.a), std::move(p.b), p.point, p.normal, p.relativeVelocity});
     }
     ++j;
   }
