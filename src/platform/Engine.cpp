@@ -219,14 +219,24 @@ void ComponentDriver::DispatchContacts(Engine& e, std::vector<ContactEvent>& con
       SceneObject* other = handlerIsA ? b : a;
       const Contact contact{*other, ev.point, handlerIsA ? ev.normal : -ev.normal,
                             handlerIsA ? ev.relativeVelocity : -ev.relativeVelocity};
+      // Most objects (shelves, floors, most items) handle few kinds: once every component is
+      // known to leave this kind to its default, the object is passed over.
+      if (handler->unhandledContacts_ & bit) continue;
       const std::size_t n = handler->components_.size();
+      bool unhandled = true;
       for (std::size_t k = 0; k < n; ++k) {
-        if (!live(a, b)) break;
+        if (!live(a, b)) {
+          unhandled = false;
+          break;
+        }
         Component* c = handler->components_[k].get();
-        if ((c->defaultContacts_ & bit) || !Callable(*c)) continue;
+        if (c->defaultContacts_ & bit) continue;
+        unhandled = false;
+        if (!Callable(*c)) continue;
         BusyCount busy(impl.busy);
         e.Guard(handler, c, h.name, [&] { (c->*h.on)(contact); });
       }
+      if (unhandled && n == handler->components_.size()) handler->unhandledContacts_ |= bit;
     }
   }
 }

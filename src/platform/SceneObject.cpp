@@ -199,6 +199,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   component->order_ = ComponentDriver::ImplOf(e).nextOrder++;
   Component& c = *component;
   components_.push_back(std::move(component));
+  unhandledContacts_ = 0;
   if (!pending_ && !destroyed_) ComponentDriver::Reconcile(e, c);
 }
 

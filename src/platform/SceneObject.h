@@ -130,6 +130,9 @@ class SceneObject : public Lifetime {
   bool survives_ = false;
   bool pending_ = false;  // being built (a level or a template copy): no moments run yet
   bool freeing_ = false;  // about to be freed
+  // Contact kinds (by ContactBit) that no component here handles, as the dispatch has learnt
+  // them; forgotten when a component joins.
+  std::uint8_t unhandledContacts_ = 0;
   ProcessMode processMode_ = ProcessMode::Inherit;
   std::uint64_t order_;
   SceneObject* parent_ = nullptr;

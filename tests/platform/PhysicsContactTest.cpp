@@ -233,5 +233,22 @@ TEST_F(PhysicsContacts, PairsComeInCreationOrderWithTheOlderObjectFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"Floor>C", "C>Floor", "Floor>A", "A>Floor", "Floor>B", "B>Floor"}));
 }
 
+TEST_F(PhysicsContacts, AHandlerAddedToAnObjectThatHadNoneHearsTheNextContact) {
+  // The floor has only its collider: the dispatch learns to pass it over for stays. A log added
+  // later must still hear the very next stay, and so must one added to the box mid-contact.
+  SceneObject* floor = nullptr;
+  SceneObject* box = nullptr;
+  Build([&](Scene& s) {
+    floor = &Floor(s);
+    box = &DynamicBox(s, "Box", {0, 0.24f, 0});
+  });
+  RunSteps(30);  // landed; stays go by unheard
+  ContactLog& floorLog = floor->AddComponent<ContactLog>();
+  ContactLog& boxLog = box->AddComponent<ContactLog>();
+  RunSteps(2);
+  EXPECT_EQ(StepsOf(floorLog, Kind::CollisionStay, "Box"), (std::vector<std::int64_t>{Step() - 1, Step()}));
+  EXPECT_EQ(StepsOf(boxLog, Kind::CollisionStay, "Floor"), (std::vector<std::int64_t>{Step() - 1, Step()}));
+}
+
 }  // namespace
 }  // namespace heist::test
