@@ -130,6 +130,9 @@ void SceneObject::SetLocalScale(Vec3 s) {
 }
 
 const SceneObject::WorldCache& SceneObject::World() const {
+  // No transform anywhere written since this was last found current: nothing along the chain
+  // can have moved (reparenting stamps too).
+  if (world_.checkedAt == gTransformStamp) return world_;
   const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
   const std::uint64_t v = parent ? std::max(transformVersion_, parent->version) : transformVersion_;
   if (v != world_.version) {
@@ -138,6 +141,19 @@ const SceneObject::WorldCache& SceneObject::World() const {
     world_.matrix = parent ? parent->matrix * local : local;
     world_.rotation = parent ? parent->rotation * localRotation_ : localRotation_;
     world_.version = v;
+  }
+  world_.checkedAt = gTransformStamp;
+  return world_;
+}
+
+const SceneObject::WorldCache& SceneObject::WorldWithInverse() const {
+  const WorldCache& w = World();
+  if (w.inverseVersion != w.version) {
+    // Siblings written back one after another share a parent that mostly stands still.
+    world_.singular = glm::determinant(w.matrix) == 0.0f;
+    if (!world_.singular) world_.inverse = glm::inverse(w.matrix);
+    world_.inverseRotation = glm::inverse(w.rotation);
+    world_.inverseVersion = w.version;
   }
   return world_;
 }
@@ -154,15 +170,15 @@ void SceneObject::SetPosition(Vec3 world) {
     SetLocalPosition(world);
     return;
   }
-  const Mat4 pm = parent_->WorldMatrix();
-  if (glm::determinant(pm) == 0.0f) return;  // a zero-scaled parent: no local point maps there
-  SetLocalPosition(Vec3(glm::inverse(pm) * Vec4(world, 1.0f)));
+  const WorldCache& pw = parent_->WorldWithInverse();
+  if (pw.singular) return;  // a zero-scaled parent: no local point maps there
+  SetLocalPosition(Vec3(pw.inverse * Vec4(world, 1.0f)));
 }
 
 Quat SceneObject::Rotation() const { return World().rotation; }
 
 void SceneObject::SetRotation(Quat world) {
-  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->World().rotation) * world) : world);
+  SetLocalRotation(parent_ ? glm::normalize(parent_->WorldWithInverse().inverseRotation * world) : world);
 }
 
 Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }

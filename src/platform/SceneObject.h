@@ -117,8 +117,16 @@ class SceneObject : public Lifetime {
     Mat4 matrix{1.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint64_t version = 0;  // the largest stamp along the chain when made; 0: never made
+    std::uint64_t checkedAt = 0;  // the last stamp of any write when found current; 0: never
+    // The inverses children placing themselves in world space need, made from this matrix and
+    // rotation on first use.
+    Mat4 inverse{1.0f};
+    Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t inverseVersion = 0;  // the version they were made for; 0: never made
+    bool singular = false;             // zero determinant: no point maps back
   };
   const WorldCache& World() const;
+  const WorldCache& WorldWithInverse() const;
 
   Scene* scene_;
   std::string name_;

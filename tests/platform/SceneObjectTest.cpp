@@ -55,6 +55,33 @@ TEST_F(SceneObjects, WorldTransformsComposeThroughParentsAndReparentingKeepsThem
   EXPECT_FALSE(base.IsDescendantOf(base));
 }
 
+TEST_F(SceneObjects, PlacingInWorldSpaceFollowsTheParentsLatestTransform) {
+  Scene& s = Build([](Scene&) {});
+  SceneObject& parent = s.CreateObject("Parent");
+  SceneObject& a = s.CreateObject("A", &parent);
+  SceneObject& b = s.CreateObject("B", &parent);
+  a.SetPosition({1, 2, 3});
+  ExpectNear(a.LocalPosition(), {1, 2, 3});
+  // The parent moves, turns and grows between two siblings placing themselves.
+  parent.SetLocalPosition({10, 0, 0});
+  parent.SetLocalRotation(YawDegrees(90));
+  parent.SetLocalScale({2, 2, 2});
+  b.SetPosition({1, 2, 3});
+  b.SetRotation(YawDegrees(30));
+  ExpectNear(b.Position(), {1, 2, 3});
+  ExpectNear(b.Forward(), YawDegrees(30) * kForward);
+  ExpectNear(b.LocalPosition(), {-1.5f, 1, -4.5f});
+  a.SetPosition({1, 2, 3});
+  ExpectNear(a.LocalPosition(), {-1.5f, 1, -4.5f});
+  // Flattened to nothing, no local point maps there; grown back, placing works again.
+  parent.SetLocalScale({0, 0, 0});
+  a.SetPosition({7, 7, 7});
+  ExpectNear(a.LocalPosition(), {-1.5f, 1, -4.5f});
+  parent.SetLocalScale({1, 1, 1});
+  a.SetPosition({7, 7, 7});
+  ExpectNear(a.Position(), {7, 7, 7});
+}
+
 TEST_F(SceneObjects, LookAtTurnsForwardToTheTargetAndKeepsUp) {
   struct Case {
     Vec3 from, target, up, forward;
