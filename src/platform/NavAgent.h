@@ -72,6 +72,12 @@ class NavAgent : public Component {
   Vec3 plannedFor_{0.0f};
   std::uint64_t plannedOn_ = 0;
   int replanIn_ = 0;
+  // The last SetDestination answer: a bot sets its destination every frame, mostly to a point
+  // that has not moved, on a surface that has not changed.
+  const NavWorldImpl* askedOf_ = nullptr;
+  std::uint64_t askedOn_ = 0;
+  Vec3 asked_{0.0f};
+  bool answer_ = false;
 };
 
 }  // namespace heist
