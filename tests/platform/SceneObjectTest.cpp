@@ -4,6 +4,8 @@
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -204,6 +206,24 @@ TEST_F(SceneObjects, LookupsSkipDestroyedObjectsAndInactiveOnesUnlessAsked) {
   EXPECT_NE(room.GetComponentInChildren<RecordingComponent>(true), nullptr);
   EXPECT_EQ(s.FindObjectsOfType<RecordingComponent>(true).size(), 1u);
   EXPECT_EQ(s.Roots().size(), 1u);
+}
+
+TEST_F(SceneObjects, ObjectsFromAnOrderAreTheLiveOnesCreatedSince) {
+  Scene& s = Build([](Scene& s) {
+    s.CreateObject("Old");
+    s.CreateObject("Hidden").SetActive(false);
+  });
+  EXPECT_EQ(s.ObjectsFrom(0), s.Objects());
+  std::uint64_t next = 0;
+  for (SceneObject* o : s.Objects()) next = std::max(next, o->CreationOrder() + 1);
+  SceneObject& hidden = *s.FindByName("Hidden", true);
+  SceneObject& first = s.CreateObject("First", &hidden);  // inactive ones count too
+  SceneObject& gone = s.CreateObject("Gone");
+  SceneObject& last = s.CreateObject("Last");
+  gone.Destroy();
+  s.FindByName("Old")->Destroy();
+  EXPECT_EQ(s.ObjectsFrom(next), (std::vector<SceneObject*>{&first, &last}));
+  EXPECT_TRUE(s.ObjectsFrom(last.CreationOrder() + 1).empty());
 }
 
 TEST_F(SceneObjects, ATemplateCopyIsBuiltWholeBeforeItsMomentsRun) {
