@@ -77,6 +77,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkStale();  // composed through another chain now
   if (keepWorldTransform) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
@@ -84,7 +85,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = Vec3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  transformVersion_ = ++gTransformStamp;
+  Moved();
   RefreshActiveInScene(!pending_);
 }
 
@@ -116,44 +117,50 @@ bool SceneObject::RunsWhilePaused() const {
 
 void SceneObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  transformVersion_ = ++gTransformStamp;
+  Moved();
 }
 
 void SceneObject::SetLocalRotation(Quat q) {
   localRotation_ = q;
-  transformVersion_ = ++gTransformStamp;
+  Moved();
 }
 
 void SceneObject::SetLocalScale(Vec3 s) {
   localScale_ = s;
+  Moved();
+}
+
+void SceneObject::Moved() {
   transformVersion_ = ++gTransformStamp;
+  MarkStale();
+}
+
+void SceneObject::MarkStale() {
+  if (world_.stale) return;  // and so is everything below
+  world_.stale = true;
+  for (SceneObject* c : children_) c->MarkStale();
 }
 
 const SceneObject::WorldCache& SceneObject::World() const {
-  // No transform anywhere written since this was last found current: nothing along the chain
-  // can have moved (reparenting stamps too).
-  if (world_.checkedAt == gTransformStamp) return world_;
+  if (!world_.stale) return world_;
   const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
-  const std::uint64_t v = parent ? std::max(transformVersion_, parent->version) : transformVersion_;
-  if (v != world_.version) {
-    const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4{1.0f}, localScale_);
-    world_.matrix = parent ? parent->matrix * local : local;
-    world_.rotation = parent ? parent->rotation * localRotation_ : localRotation_;
-    world_.version = v;
-  }
-  world_.checkedAt = gTransformStamp;
+  const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4{1.0f}, localScale_);
+  world_.matrix = parent ? parent->matrix * local : local;
+  world_.rotation = parent ? parent->rotation * localRotation_ : localRotation_;
+  world_.stale = false;
+  world_.inverseMade = false;
   return world_;
 }
 
 const SceneObject::WorldCache& SceneObject::WorldWithInverse() const {
-  const WorldCache& w = World();
-  if (w.inverseVersion != w.version) {
+  World();
+  if (!world_.inverseMade) {
     // Siblings written back one after another share a parent that mostly stands still.
-    world_.singular = glm::determinant(w.matrix) == 0.0f;
-    if (!world_.singular) world_.inverse = glm::inverse(w.matrix);
-    world_.inverseRotation = glm::inverse(w.rotation);
-    world_.inverseVersion = w.version;
+    world_.singular = glm::determinant(world_.matrix) == 0.0f;
+    if (!world_.singular) world_.inverse = glm::inverse(world_.matrix);
+    world_.inverseRotation = glm::inverse(world_.rotation);
+    world_.inverseMade = true;
   }
   return world_;
 }
