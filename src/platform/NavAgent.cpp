@@ -79,7 +79,8 @@ void NavAgent::HaltBody() {
 }
 
 void NavAgent::HoldVelocity() {
-  if (auto* body = GetComponent<PhysicsBody>()) {
+  if (!body_) body_ = GetComponent<PhysicsBody>();
+  if (PhysicsBody* body = body_.Get()) {
     const Vec3 v = body->Velocity();
     body->Velocity(Vec3(velocity_.x, v.y, velocity_.z));
   }
