@@ -136,8 +136,9 @@ void SceneObject::Moved() {
 }
 
 void SceneObject::MarkStale() {
-  if (world_.stale) return;  // and so is everything below
+  if (world_.stale && chainStale_) return;  // and so is everything below
   world_.stale = true;
+  chainStale_ = true;
   for (SceneObject* c : children_) c->MarkStale();
 }
 
@@ -210,9 +211,10 @@ void SceneObject::LookAt(Vec3 worldPoint, Vec3 up) {
 }
 
 std::uint64_t SceneObject::TransformVersion() const {
-  std::uint64_t v = transformVersion_;
-  for (const SceneObject* p = parent_; p; p = p->parent_) v = std::max(v, p->transformVersion_);
-  return v;
+  if (!chainStale_) return chainVersion_;
+  chainVersion_ = parent_ ? std::max(transformVersion_, parent_->TransformVersion()) : transformVersion_;
+  chainStale_ = false;
+  return chainVersion_;
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -151,6 +151,9 @@ class SceneObject : public Lifetime {
   Vec3 localScale_{1.0f};
   std::uint64_t transformVersion_ = 0;
   mutable WorldCache world_;
+  // TransformVersion()'s answer, kept and marked stale the same way as the world cache.
+  mutable std::uint64_t chainVersion_ = 0;
+  mutable bool chainStale_ = true;
 };
 
 // ---- templates ------------------------------------------------------------------------------
