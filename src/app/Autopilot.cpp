@@ -78,8 +78,25 @@ void Autopilot::Look() {
   keepers_.clear();
   for (SceneObject* o : scene.Objects())
     if (o->Layer() == Layers::CollectablesKeeper) keepers_.emplace_back(o);
+  me_.Reset();
+  items_.clear();
   itemsAt_ = ~std::uint64_t{0};
+  itemsFrom_ = 0;
   haveGoal_ = false;
+}
+
+Collector* Autopilot::Me(SceneObject& player) {
+  // Components are only ever added, so a collector found stays the player's first one.
+  if (!me_) me_ = player.GetComponent<Collector>();
+  return me_.Get();
+}
+
+void Autopilot::FindNewItems(Scene& scene) {
+  std::erase_if(items_, [](const Ref<CollectableItem>& ref) { return !ref; });
+  for (SceneObject* o : scene.ObjectsFrom(itemsFrom_)) {
+    for (CollectableItem* c : o->GetComponents<CollectableItem>()) items_.emplace_back(c);
+    itemsFrom_ = std::max(itemsFrom_, o->CreationOrder() + 1);
+  }
 }
 
 void Autopilot::TapIfPrompted() {
@@ -110,7 +127,7 @@ void Autopilot::ClaimIfOffered() {
 Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
   Scene& scene = engine_.CurrentScene();
   const Vec3 here = player.Position();
-  auto* me = player.GetComponent<Collector>();
+  Collector* me = Me(player);
   const int mine = me ? me->PlayerScore() : 0;
   found = false;
 
@@ -136,8 +153,7 @@ Vec3 Autopilot::ChooseGoal(SceneObject& player, bool& found) {
   bool haveItem = false;
   if (itemsAt_ != scene.ObjectsCreated()) {
     itemsAt_ = scene.ObjectsCreated();
-    items_.clear();
-    for (CollectableItem* c : scene.FindObjectsOfType<CollectableItem>(true)) items_.emplace_back(c);
+    FindNewItems(scene);
   }
   for (const Ref<CollectableItem>& ref : items_) {
     CollectableItem* c = ref.Get();
@@ -204,7 +220,7 @@ void Autopilot::Steer() {
   }
 
   // Keep away from anyone who would win a fight.
-  auto* me = player->GetComponent<Collector>();
+  Collector* me = Me(*player);
   const int mine = me ? me->PlayerScore() : 0;
   Vec3 away{0.0f};
   if (mine > 0 && skill_.watchesRivals) {

@@ -24,6 +24,7 @@ class CollectableItem;
 class Collector;
 class Engine;
 class GameManager;
+class Scene;
 class SceneObject;
 class TapToStart;
 
@@ -55,6 +56,8 @@ class Autopilot {
   void Steer();
   void Fumble();  // what a less skilled hand does to the stick: wobble, and a late reaction
   Vec3 ChooseGoal(SceneObject& player, bool& found);
+  Collector* Me(SceneObject& player);
+  void FindNewItems(Scene& scene);
 
   Engine& engine_;
   AutopilotSkill skill_;
@@ -69,9 +72,12 @@ class Autopilot {
   Ref<TapToStart> prompt_;
   Ref<SceneObject> player_;
   std::vector<Ref<SceneObject>> keepers_;  // breakable containers
-  // Every item of the scene, inactive ones too; found again only when objects have been created.
+  Ref<Collector> me_;  // the player's collector
+  // Every item of the scene, inactive ones too, in creation order; when objects have been
+  // created, only the new ones are looked through.
   std::vector<Ref<CollectableItem>> items_;
-  std::uint64_t itemsAt_ = 0;  // the scene's ObjectsCreated() when they were found
+  std::uint64_t itemsAt_ = 0;    // the scene's ObjectsCreated() when they were last looked for
+  std::uint64_t itemsFrom_ = 0;  // the first creation order not yet looked through
   int frame_ = 0;
   bool haveGoal_ = false;  // the goal is chosen every few frames
   Vec3 goal_{0.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/NavSurface.h"
@@ -46,9 +47,18 @@ bool NavAgent::SetDestination(Vec3 target) {
   hasDestination_ = true;
   // Asked of the engine's surface, so a disabled agent gets a true answer too.
   NavWorld* nav = GetEngine().FindService<NavWorld>();
+  if (!nav) return false;
+  const NavWorldImpl& world = nav->Internals();
+  // The same point, bit for bit, on the same build of the same surface: the same answer.
+  if (askedOf_ == &world && askedOn_ == world.surfaceVersion && std::memcmp(&asked_, &target, sizeof target) == 0)
+    return answer_;
   dtPolyRef ref;
   Vec3 on;
-  return nav && nav->Internals().Nearest(target, NavWorldImpl::kQueryExtents, ref, on);
+  answer_ = world.Nearest(target, NavWorldImpl::kQueryExtents, ref, on);
+  askedOf_ = &world;
+  askedOn_ = world.surfaceVersion;
+  asked_ = target;
+  return answer_;
 }
 
 void NavAgent::ResetPath() {
@@ -69,7 +79,8 @@ void NavAgent::HaltBody() {
 }
 
 void NavAgent::HoldVelocity() {
-  if (auto* body = GetComponent<PhysicsBody>()) {
+  if (!body_) body_ = GetComponent<PhysicsBody>();
+  if (PhysicsBody* body = body_.Get()) {
     const Vec3 v = body->Velocity();
     body->Velocity(Vec3(velocity_.x, v.y, velocity_.z));
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 
 namespace heist {
@@ -60,6 +61,9 @@ class NavAgent : public Component {
   void HaltBody();     // velocity_ = 0, and so the body's horizontal velocity
   void HoldVelocity();  // the body's horizontal velocity = velocity_; its vertical one stays
   NavWorldImpl* world_ = nullptr;  // while registered
+  // The object's body, held on every physics step; components are only ever added, so once
+  // found it stays the object's first one.
+  Ref<PhysicsBody> body_;
   Vec3 destination_{0.0f};
   bool hasDestination_ = false;
   bool stopped_ = false;
@@ -72,6 +76,12 @@ class NavAgent : public Component {
   Vec3 plannedFor_{0.0f};
   std::uint64_t plannedOn_ = 0;
   int replanIn_ = 0;
+  // The last SetDestination answer: a bot sets its destination every frame, mostly to a point
+  // that has not moved, on a surface that has not changed.
+  const NavWorldImpl* askedOf_ = nullptr;
+  std::uint64_t askedOn_ = 0;
+  Vec3 asked_{0.0f};
+  bool answer_ = false;
 };
 
 }  // namespace heist

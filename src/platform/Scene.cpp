@@ -73,6 +73,16 @@ std::vector<SceneObject*> Scene::Objects() const {
   return out;
 }
 
+std::vector<SceneObject*> Scene::ObjectsFrom(std::uint64_t firstOrder) const {
+  // New objects are appended, and every one is numbered above all before it.
+  auto first = objects_.end();
+  while (first != objects_.begin() && (*(first - 1))->order_ >= firstOrder) --first;
+  std::vector<SceneObject*> out;
+  for (auto it = first; it != objects_.end(); ++it)
+    if (!(*it)->destroyed_) out.push_back(*it);
+  return out;
+}
+
 std::vector<SceneObject*> Scene::Roots() const {
   std::vector<SceneObject*> out;
   for (SceneObject* o : objects_)

@@ -50,6 +50,10 @@ class Scene {
   bool Building() const { return building_; }
   // Objects ever created in this scene: unchanged, no object has joined (lookups may be reused).
   std::uint64_t ObjectsCreated() const { return created_; }
+  // The live objects whose CreationOrder() is at least `firstOrder` (inactive included), in
+  // creation order: what has joined since a walk that saw every order below it. Costs only what
+  // it returns.
+  std::vector<SceneObject*> ObjectsFrom(std::uint64_t firstOrder) const;
 
  private:
   friend class SceneObject;

@@ -78,6 +78,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkStale();  // composed through another chain now
   if (keepWorldTransform) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
@@ -85,7 +86,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = Vec3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  transformVersion_ = ++gTransformStamp;
+  Moved();
   RefreshActiveInScene(!pending_);
 }
 
@@ -117,28 +118,51 @@ bool SceneObject::RunsWhilePaused() const {
 
 void SceneObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  transformVersion_ = ++gTransformStamp;
+  Moved();
 }
 
 void SceneObject::SetLocalRotation(Quat q) {
   localRotation_ = q;
-  transformVersion_ = ++gTransformStamp;
+  Moved();
 }
 
 void SceneObject::SetLocalScale(Vec3 s) {
   localScale_ = s;
+  Moved();
+}
+
+void SceneObject::Moved() {
   transformVersion_ = ++gTransformStamp;
+  MarkStale();
+}
+
+void SceneObject::MarkStale() {
+  if (world_.stale && chainStale_) return;  // and so is everything below
+  world_.stale = true;
+  chainStale_ = true;
+  for (SceneObject* c : children_) c->MarkStale();
 }
 
 const SceneObject::WorldCache& SceneObject::World() const {
+  if (!world_.stale) return world_;
   const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
-  const std::uint64_t v = parent ? std::max(transformVersion_, parent->version) : transformVersion_;
-  if (v != world_.version) {
-    const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4{1.0f}, localScale_);
-    world_.matrix = parent ? parent->matrix * local : local;
-    world_.rotation = parent ? parent->rotation * localRotation_ : localRotation_;
-    world_.version = v;
+  const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4{1.0f}, localScale_);
+  world_.matrix = parent ? parent->matrix * local : local;
+  world_.rotation = parent ? parent->rotation * localRotation_ : localRotation_;
+  world_.stale = false;
+  world_.inverseMade = false;
+  return world_;
+}
+
+const SceneObject::WorldCache& SceneObject::WorldWithInverse() const {
+  World();
+  if (!world_.inverseMade) {
+    // Siblings written back one after another share a parent that mostly stands still.
+    world_.singular = glm::determinant(world_.matrix) == 0.0f;
+    if (!world_.singular) world_.inverse = glm::inverse(world_.matrix);
+    world_.inverseRotation = glm::inverse(world_.rotation);
+    world_.inverseMade = true;
   }
   return world_;
 }
@@ -155,15 +179,15 @@ void SceneObject::SetPosition(Vec3 world) {
     SetLocalPosition(world);
     return;
   }
-  const Mat4 pm = parent_->WorldMatrix();
-  if (glm::determinant(pm) == 0.0f) return;  // a zero-scaled parent: no local point maps there
-  SetLocalPosition(Vec3(glm::inverse(pm) * Vec4(world, 1.0f)));
+  const WorldCache& pw = parent_->WorldWithInverse();
+  if (pw.singular) return;  // a zero-scaled parent: no local point maps there
+  SetLocalPosition(Vec3(pw.inverse * Vec4(world, 1.0f)));
 }
 
 Quat SceneObject::Rotation() const { return World().rotation; }
 
 void SceneObject::SetRotation(Quat world) {
-  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->World().rotation) * world) : world);
+  SetLocalRotation(parent_ ? glm::normalize(parent_->WorldWithInverse().inverseRotation * world) : world);
 }
 
 Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
@@ -188,9 +212,10 @@ void SceneObject::LookAt(Vec3 worldPoint, Vec3 up) {
 }
 
 std::uint64_t SceneObject::TransformVersion() const {
-  std::uint64_t v = transformVersion_;
-  for (const SceneObject* p = parent_; p; p = p->parent_) v = std::max(v, p->transformVersion_);
-  return v;
+  if (!chainStale_) return chainVersion_;
+  chainVersion_ = parent_ ? std::max(transformVersion_, parent_->TransformVersion()) : transformVersion_;
+  chainStale_ = false;
+  return chainVersion_;
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -112,13 +112,24 @@ class SceneObject : public Lifetime {
   // The lookups' walks, appending to one list instead of building one per object.
   template <class T> void AppendComponents(std::vector<T*>& out) const;
   template <class T> void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
-  // The world matrix and rotation, kept until this object or an ancestor moves.
+  // The world matrix and rotation, kept until this object or an ancestor moves. A write marks
+  // the writer's subtree stale, stopping at objects already stale: whenever one is stale, so is
+  // everything below it, and a current cache needs no walk up the chain to be trusted.
   struct WorldCache {
     Mat4 matrix{1.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::uint64_t version = 0;  // the largest stamp along the chain when made; 0: never made
+    // The inverses children placing themselves in world space need, made from this matrix and
+    // rotation on first use.
+    Mat4 inverse{1.0f};
+    Quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool stale = true;
+    bool inverseMade = false;
+    bool singular = false;  // zero determinant: no point maps back
   };
   const WorldCache& World() const;
+  const WorldCache& WorldWithInverse() const;
+  void Moved();       // a write of this object's transform or parent
+  void MarkStale();   // this subtree's caches
 
   Scene* scene_;
   std::string name_;
@@ -143,6 +154,9 @@ class SceneObject : public Lifetime {
   Vec3 localScale_{1.0f};
   std::uint64_t transformVersion_ = 0;
   mutable WorldCache world_;
+  // TransformVersion()'s answer, kept and marked stale the same way as the world cache.
+  mutable std::uint64_t chainVersion_ = 0;
+  mutable bool chainStale_ = true;
 };
 
 // ---- templates ------------------------------------------------------------------------------

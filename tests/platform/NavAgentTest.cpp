@@ -204,6 +204,21 @@ TEST_F(Navigation, ADestinationMovedFarIsPlannedForAtTheNextFrame) {
   EXPECT_LT(Flat(bot.Position(), behind), 0.35f);  // halted there, give or take the surface
 }
 
+TEST_F(Navigation, TheSameDestinationIsAnsweredAgainForARebuiltSurface) {
+  SceneObject& bot = LevelWithBot();
+  RunFrames(1);
+  auto& agent = *bot.GetComponent<NavAgent>();
+  const Vec3 inRoom{12, 0, 0};
+  EXPECT_TRUE(agent.SetDestination(inRoom));
+  for (SceneObject* r : hub->rooms) r->SetActive(false);
+  hub->surface->BuildNavMesh();
+  EXPECT_FALSE(agent.SetDestination(inRoom));
+  EXPECT_FALSE(agent.SetDestination(inRoom));
+  for (SceneObject* r : hub->rooms) r->SetActive(true);
+  hub->surface->BuildNavMesh();
+  EXPECT_TRUE(agent.SetDestination(inRoom));
+}
+
 TEST_F(Navigation, AnAgentOffTheSurfaceOrWithADestinationOffItDoesNotMove) {
   SceneObject *lost = nullptr, *hopeful = nullptr;
   Build([&](Scene& s) {

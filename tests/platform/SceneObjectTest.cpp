@@ -4,6 +4,8 @@
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,33 @@ TEST_F(SceneObjects, WorldTransformsComposeThroughParentsAndReparentingKeepsThem
   EXPECT_THROW(base.SetParent(&arm), OutOfRange);
   EXPECT_TRUE(arm.IsDescendantOf(base));
   EXPECT_FALSE(base.IsDescendantOf(base));
+}
+
+TEST_F(SceneObjects, PlacingInWorldSpaceFollowsTheParentsLatestTransform) {
+  Scene& s = Build([](Scene&) {});
+  SceneObject& parent = s.CreateObject("Parent");
+  SceneObject& a = s.CreateObject("A", &parent);
+  SceneObject& b = s.CreateObject("B", &parent);
+  a.SetPosition({1, 2, 3});
+  ExpectNear(a.LocalPosition(), {1, 2, 3});
+  // The parent moves, turns and grows between two siblings placing themselves.
+  parent.SetLocalPosition({10, 0, 0});
+  parent.SetLocalRotation(YawDegrees(90));
+  parent.SetLocalScale({2, 2, 2});
+  b.SetPosition({1, 2, 3});
+  b.SetRotation(YawDegrees(30));
+  ExpectNear(b.Position(), {1, 2, 3});
+  ExpectNear(b.Forward(), YawDegrees(30) * kForward);
+  ExpectNear(b.LocalPosition(), {-1.5f, 1, -4.5f});
+  a.SetPosition({1, 2, 3});
+  ExpectNear(a.LocalPosition(), {-1.5f, 1, -4.5f});
+  // Flattened to nothing, no local point maps there; grown back, placing works again.
+  parent.SetLocalScale({0, 0, 0});
+  a.SetPosition({7, 7, 7});
+  ExpectNear(a.LocalPosition(), {-1.5f, 1, -4.5f});
+  parent.SetLocalScale({1, 1, 1});
+  a.SetPosition({7, 7, 7});
+  ExpectNear(a.Position(), {7, 7, 7});
 }
 
 TEST_F(SceneObjects, LookAtTurnsForwardToTheTargetAndKeepsUp) {
@@ -177,6 +206,24 @@ TEST_F(SceneObjects, LookupsSkipDestroyedObjectsAndInactiveOnesUnlessAsked) {
   EXPECT_NE(room.GetComponentInChildren<RecordingComponent>(true), nullptr);
   EXPECT_EQ(s.FindObjectsOfType<RecordingComponent>(true).size(), 1u);
   EXPECT_EQ(s.Roots().size(), 1u);
+}
+
+TEST_F(SceneObjects, ObjectsFromAnOrderAreTheLiveOnesCreatedSince) {
+  Scene& s = Build([](Scene& s) {
+    s.CreateObject("Old");
+    s.CreateObject("Hidden").SetActive(false);
+  });
+  EXPECT_EQ(s.ObjectsFrom(0), s.Objects());
+  std::uint64_t next = 0;
+  for (SceneObject* o : s.Objects()) next = std::max(next, o->CreationOrder() + 1);
+  SceneObject& hidden = *s.FindByName("Hidden", true);
+  SceneObject& first = s.CreateObject("First", &hidden);  // inactive ones count too
+  SceneObject& gone = s.CreateObject("Gone");
+  SceneObject& last = s.CreateObject("Last");
+  gone.Destroy();
+  s.FindByName("Old")->Destroy();
+  EXPECT_EQ(s.ObjectsFrom(next), (std::vector<SceneObject*>{&first, &last}));
+  EXPECT_TRUE(s.ObjectsFrom(last.CreationOrder() + 1).empty());
 }
 
 TEST_F(SceneObjects, ATemplateCopyIsBuiltWholeBeforeItsMomentsRun) {
