@@ -193,7 +193,6 @@ bool LayersCollide(int a, int b) {
 
 // ---- the world -------------------------------------------------------------------------------
 
-
 PhysicsWorldImpl::PhysicsWorldImpl() {
   world = std::make_unique<LevelDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(ToBt(gravity));
