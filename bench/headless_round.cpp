@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BulletClock.h"
 #include "app/HeadlessRunner.h"
 #include "platform/Engine.h"
 #include "platform/NavSurface.h"
@@ -32,8 +33,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kSeeds = 8;  // rounds per measurement, seeds 1..8
 
 struct Split {
-  double physics = 0, nav = 0, bullet = 0;  // wall seconds
-  Clock::time_point mark, bulletMark;
+  double physics = 0, nav = 0;  // wall seconds
+  Clock::time_point mark;
+  bench::BulletClock bullet;
 };
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -62,14 +64,6 @@ struct After final : EngineService {
   void MoveAgents(float) override { split->nav += Since(split->mark); }
 };
 
-void BulletTick(btDynamicsWorld* world, btScalar) {
-  auto* split = static_cast<Split*>(world->getWorldUserInfo());
-  split->bullet += Since(split->bulletMark);
-}
-void BulletPreTick(btDynamicsWorld* world, btScalar) {
-  static_cast<Split*>(world->getWorldUserInfo())->bulletMark = Clock::now();
-}
-
 void HeadlessRound(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool traced = state.range(1) != 0;
@@ -93,9 +87,7 @@ void HeadlessRound(benchmark::State& state) {
         e.Service<NavWorld>();
         e.Service<After>().split = &split;
         btDiscreteDynamicsWorld& world = *physics.Internals().world;
-        world.setInternalTickCallback(BulletPreTick, &split, true);
-        world.setInternalTickCallback(BulletTick, &split, false);
-        world.setWorldUserInfo(&split);
+        split.bullet.Attach(world);
       };
       hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json& line) {
         simulated += e.Time().TimeSinceStart();
@@ -110,7 +102,7 @@ void HeadlessRound(benchmark::State& state) {
   state.counters["sim_seconds"] = simulated;
   state.counters["round_seconds"] = running;
   state.counters["sim_per_wall"] = simulated / wall;
-  state.counters["bullet_share"] = split.bullet / wall;
+  state.counters["bullet_share"] = split.bullet.seconds / wall;
   state.counters["physics_share"] = split.physics / wall;
   state.counters["nav_share"] = split.nav / wall;
   state.counters["logic_share"] = (wall - split.physics - split.nav) / wall;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "BulletClock.h"
 #include "content/Level.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -67,36 +68,20 @@ void CountWorld(benchmark::State& state, btDiscreteDynamicsWorld& world) {
   state.counters["joints"] = world.getNumConstraints();
 }
 
-// Time inside Bullet's internal steps of one world, by its tick callbacks.
-struct BulletClock {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point mark;
-  double seconds = 0;
-  explicit BulletClock(btDynamicsWorld& world) {
-    world.setWorldUserInfo(this);
-    world.setInternalTickCallback(&BulletClock::Begin, this, true);
-    world.setInternalTickCallback(&BulletClock::End, this, false);
-  }
-  static void Begin(btDynamicsWorld* w, btScalar) { static_cast<BulletClock*>(w->getWorldUserInfo())->mark = Clock::now(); }
-  static void End(btDynamicsWorld* w, btScalar) {
-    auto* c = static_cast<BulletClock*>(w->getWorldUserInfo());
-    c->seconds += std::chrono::duration<double>(Clock::now() - c->mark).count();
-  }
-};
-
 // The benchmark's steps, split into Bullet's internal steps and the time round them. `contacts`
 // (null on the bare side) is the list our layer fills each step.
 template <class StepFn>
 void TimeSteps(benchmark::State& state, btDynamicsWorld& world, StepFn&& one,
                const std::vector<ContactEvent>* contacts) {
-  BulletClock bullet(world);
+  bench::BulletClock bullet;
+  bullet.Attach(world);
   std::size_t reported = 0;
-  const auto start = BulletClock::Clock::now();
+  const auto start = bench::BulletClock::Clock::now();
   for (auto _ : state) {
     one();
     if (contacts) reported += contacts->size();
   }
-  const double wall = std::chrono::duration<double>(BulletClock::Clock::now() - start).count();
+  const double wall = std::chrono::duration<double>(bench::BulletClock::Clock::now() - start).count();
   const double steps = static_cast<double>(state.iterations());
   if (contacts) state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(reported) / steps);
   state.counters["bullet_us"] = bullet.seconds / steps * 1e6;
