@@ -78,7 +78,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  MarkStale();  // composed through another chain now
   if (keepWorldTransform) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
