@@ -2,10 +2,10 @@
 //   cmake --preset release && cmake --build --preset release --target TweenBench && build/release/TweenBench
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/animation/TweenService.h"
 
 namespace heist {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "app/HeadlessRunner.h"
 #include "content/Sounds.h"
-#include "platform/AudioService.h"
-#include "platform/Engine.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Engine.h"
 #include "sound/SoundListener.h"
 
 namespace {

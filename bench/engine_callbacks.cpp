@@ -2,9 +2,9 @@
 // step, the frame and the late frame each frame), plus 1,000 dormant objects that must cost nothing.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

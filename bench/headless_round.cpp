@@ -20,10 +20,10 @@
 
 #include "BulletClock.h"
 #include "app/HeadlessRunner.h"
-#include "platform/Engine.h"
-#include "platform/NavSurface.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PhysicsWorldImpl.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavSurface.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 namespace {
 

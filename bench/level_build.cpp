@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Level.h"
-#include "platform/Engine.h"
-#include "platform/NavSurface.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavSurface.h"
+#include "platform/core/SettingsStore.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Layers.h"
-#include "platform/NavAgent.h"
-#include "platform/NavSurface.h"
-#include "platform/PhysicsBody.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavSurface.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

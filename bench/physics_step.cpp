@@ -21,14 +21,14 @@
 
 #include "BulletClock.h"
 #include "content/Level.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Layers.h"
-#include "platform/PhysicsBody.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PhysicsWorldImpl.h"
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SettingsStore.h"
 
 namespace {
 

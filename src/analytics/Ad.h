@@ -5,8 +5,8 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "flow/Event.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

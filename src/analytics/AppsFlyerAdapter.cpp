@@ -2,7 +2,7 @@
 
 #include "analytics/MetricaEventComposer.h"
 #include "flow/LevelInfoContainer.h"
-#include "platform/RunContext.h"
+#include "platform/core/RunContext.h"
 
 namespace heist {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace heist {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "analytics/AnalyticsTypes.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Failure.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/core/Failure.h"
 
 namespace heist {
 

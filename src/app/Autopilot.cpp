@@ -8,11 +8,11 @@
 
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/Layers.h"
-#include "platform/NavSurface.h"
+#include "platform/presentation/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/core/Layers.h"
+#include "platform/navigation/NavSurface.h"
 #include "ui/TapToStart.h"
 #include "world/Collectable.h"
 

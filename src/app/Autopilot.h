@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 namespace heist {
 

@@ -2,8 +2,8 @@
 
 #include "app/OptionPaths.h"
 #include "content/Level.h"
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 

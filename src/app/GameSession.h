@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace heist {
 

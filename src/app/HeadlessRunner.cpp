@@ -13,12 +13,12 @@
 #include "content/Level.h"
 #include "content/Sounds.h"
 #include "flow/GameManager.h"
-#include "platform/AnalyticsService.h"
-#include "platform/AudioService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SettingsStore.h"
 #include "sound/SoundListener.h"
 
 namespace heist {

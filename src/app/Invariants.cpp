@@ -5,7 +5,7 @@
 #include "bots/AiAgent.h"
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "world/Collectable.h"
 
 namespace heist {

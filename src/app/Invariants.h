@@ -9,8 +9,8 @@
 // A broken invariant is recorded at the failure boundary (so --strict ends the run) and logged once.
 #include <string>
 
-#include "platform/EngineService.h"
-#include "platform/Handle.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

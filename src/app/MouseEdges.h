@@ -1,7 +1,7 @@
 #pragma once
 // The primary button as the runners feed it: its press and release edges of a frame are replayed
 // in order, so a click quicker than a frame still reads as a tap.
-#include "platform/InputAxes.h"
+#include "platform/input/InputAxes.h"
 
 namespace heist {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ProfileFile.h"
-#include "platform/ProfileFolder.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProfileFile.h"
+#include "platform/services/ProfileFolder.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 

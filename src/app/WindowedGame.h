@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/CommandLine.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace heist {
 

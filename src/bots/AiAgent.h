@@ -8,9 +8,9 @@
 // The number is informative: the bot always walks to `target`; the hunts only set it on entry.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace heist {
 

@@ -1,6 +1,6 @@
 #pragma once
 // AiCondition: a test a transition of the bot state machine asks; a shared asset like AiState.
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -1,8 +1,8 @@
 #include "bots/AiDetector.h"
 
 #include "bots/AiAgent.h"
-#include "platform/Layers.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

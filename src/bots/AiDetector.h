@@ -2,8 +2,8 @@
 // AiDetector: a bot's item sensor, on a direct child of the bot's root that carries a trigger
 // volume. An item passing through it redirects the bot once, until the bot next takes an item;
 // it never takes the bot off the player.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

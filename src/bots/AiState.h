@@ -2,7 +2,7 @@
 // AiState: a behaviour of the bot state machine (FSMController). A state is a shared asset: one
 // instance may serve several machines at once, so it keeps no per-bot data; whatever it needs per
 // bot lives in the agent it is handed.
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

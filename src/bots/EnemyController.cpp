@@ -3,9 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "characters/AnimationController.h"
-#include "platform/NavAgent.h"
-#include "platform/PhysicsBody.h"
-#include "platform/SceneObject.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -1,7 +1,7 @@
 #pragma once
 // EnemyController: feeds a bot's walking speed to its animation every physics step.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

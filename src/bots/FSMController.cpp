@@ -1,8 +1,8 @@
 #include "bots/FSMController.h"
 
 #include "bots/AiAgent.h"
-#include "platform/Failure.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Failure.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -9,8 +9,8 @@
 
 #include "bots/AiState.h"
 #include "bots/AiTransition.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

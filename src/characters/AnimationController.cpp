@@ -1,6 +1,6 @@
 #include "characters/AnimationController.h"
 
-#include "platform/AnimationGraph.h"
+#include "platform/animation/AnimationGraph.h"
 
 namespace heist {
 

@@ -1,7 +1,7 @@
 #pragma once
 // AnimationController: a thin wrapper that sets the named parameters of a character's graph.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -6,13 +6,13 @@
 #include "characters/PartsControl.h"
 #include "characters/PlayerMovement.h"
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Failure.h"
-#include "platform/HapticsService.h"
-#include "platform/Layers.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Failure.h"
+#include "platform/services/HapticsService.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 
 namespace heist {
 

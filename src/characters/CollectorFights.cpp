@@ -5,12 +5,12 @@
 #include "bots/AiAgent.h"
 #include "characters/Collector.h"
 #include "characters/PlayerMovement.h"
-#include "platform/Failure.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/core/Failure.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 
 namespace heist {
 

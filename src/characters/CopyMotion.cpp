@@ -1,6 +1,6 @@
 #include "characters/CopyMotion.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -1,8 +1,8 @@
 #pragma once
 // CopyMotion: one arm joint copies the local rotation of the matching joint of the animated
 // skeleton, every frame while enabled (rotation only).
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -1,6 +1,6 @@
 #include "characters/PartsControl.h"
 
-#include "platform/PhysicsBody.h"
+#include "platform/physics/PhysicsBody.h"
 
 namespace heist {
 

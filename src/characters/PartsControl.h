@@ -3,8 +3,8 @@
 // bodies kinematic) and hanging free under physics (followers off, bodies dynamic). An
 // empty-handed character's arms follow the animation; a character carrying items swings them.
 #include "characters/CopyMotion.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -2,13 +2,13 @@
 
 #include "characters/AnimationController.h"
 #include "characters/Collector.h"
-#include "platform/AnimationGraph.h"
-#include "platform/Engine.h"
-#include "platform/HapticsService.h"
-#include "platform/InputAxes.h"
-#include "platform/PhysicsBody.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/animation/AnimationGraph.h"
+#include "platform/core/Engine.h"
+#include "platform/services/HapticsService.h"
+#include "platform/input/InputAxes.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 
 namespace heist {
 

@@ -1,10 +1,10 @@
 #pragma once
 // PlayerMovement: steers the player's character from the virtual joystick, turns it to face the
 // input, feeds its speed to the animation and runs the player's stun.
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 namespace heist {
 

@@ -1,7 +1,7 @@
 #include "characters/PlayerPockets.h"
 
-#include "platform/Engine.h"
-#include "platform/HapticsService.h"
+#include "platform/core/Engine.h"
+#include "platform/services/HapticsService.h"
 
 namespace heist {
 

@@ -1,6 +1,6 @@
 #pragma once
 // PlayerPockets: sits on each of the player's pocket visuals; a pocket shown vibrates once.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace heist {
 

@@ -3,7 +3,7 @@
 // on the start prompt, runs from the first tap, and stops when the round is won or lost.
 #include <utility>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace heist {
 class PlayerMovement;

@@ -15,14 +15,14 @@
 #include "content/Goods.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
-#include "platform/AnimationGraph.h"
-#include "platform/Collider.h"
-#include "platform/Joint.h"
-#include "platform/Layers.h"
-#include "platform/NavAgent.h"
-#include "platform/PhysicsBody.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/animation/AnimationGraph.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/core/Layers.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist::content {
 

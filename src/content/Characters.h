@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/Material.h"
-#include "platform/Math.h"
+#include "platform/core/Handle.h"
+#include "platform/presentation/Material.h"
+#include "platform/core/Math.h"
 
 namespace heist {
 class Collector;

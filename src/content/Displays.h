@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/Goods.h"
-#include "platform/Material.h"
-#include "platform/Math.h"
+#include "platform/presentation/Material.h"
+#include "platform/core/Math.h"
 
 namespace heist {
 class CollectablesKeeper;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "content/Shapes.h"
-#include "platform/Collider.h"
-#include "platform/Layers.h"
-#include "platform/PhysicsBody.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/SceneObject.h"
 #include "world/Collectable.h"
 
 namespace heist::content {

@@ -5,10 +5,10 @@
 // drops its load.
 #include <string>
 
-#include "platform/Material.h"
-#include "platform/Math.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Template.h"
+#include "platform/presentation/Material.h"
+#include "platform/core/Math.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/core/Template.h"
 
 namespace heist {
 class PhysicsBody;

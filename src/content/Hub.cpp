@@ -3,8 +3,8 @@
 #include "content/Palette.h"
 #include "content/Rooms.h"
 #include "content/Shapes.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist::content {
 

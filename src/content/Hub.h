@@ -4,8 +4,8 @@
 // templates (LevelRandomize).
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Template.h"
+#include "platform/core/Math.h"
+#include "platform/core/Template.h"
 
 namespace heist {
 class Scene;

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Material.h"
+#include "platform/presentation/Material.h"
 
 namespace heist::content {
 

@@ -3,8 +3,8 @@
 #include "content/Displays.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "world/LevelPart.h"
 #include "world/ShoeBoxColorRandom.h"
 

@@ -5,7 +5,7 @@
 // room is inactive as loaded; the hub generator opens one per side.
 #include <vector>
 
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 class Scene;

@@ -3,8 +3,8 @@
 // overlay, the wallet and its coin template, both leaderboards, the cheat menu, the pause menu
 // and the settings panel, and the level event hub. The level builder calls BuildScreens once the round manager exists; it wires the
 // round manager's interface fields (joystick overlay, timer and rank displays) too.
-#include "platform/Handle.h"
-#include "platform/Template.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Template.h"
 
 namespace heist {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Collider.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist::content {
 

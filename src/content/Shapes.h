@@ -4,10 +4,10 @@
 // walkable surface (floors) or block it (walls, shelves, counters).
 #include <string>
 
-#include "platform/Layers.h"
-#include "platform/Material.h"
-#include "platform/Math.h"
-#include "platform/MeshRenderer.h"
+#include "platform/core/Layers.h"
+#include "platform/presentation/Material.h"
+#include "platform/core/Math.h"
+#include "platform/presentation/MeshRenderer.h"
 
 namespace heist {
 class Scene;

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "ui/RowColors.h"
 #include "world/LevelManager.h"
 #include "world/LevelPart.h"

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Math.h"
-#include "platform/Trace.h"
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
+#include "platform/core/Trace.h"
 
 namespace heist {
 

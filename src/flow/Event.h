@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "flow/GameManager.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Engine.h"
-#include "platform/Failure.h"
-#include "platform/Log.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Failure.h"
+#include "platform/core/Log.h"
 
 namespace heist {
 

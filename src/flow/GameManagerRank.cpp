@@ -2,10 +2,10 @@
 #include <string>
 
 #include "flow/GameManager.h"
-#include "platform/Failure.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Failure.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 

@@ -4,8 +4,8 @@
 //
 //   Ref<Money> Money::Instance() { return InstanceOf<Money>(); }
 //   void Money::OnCreated() { InstanceOf<Money>() = this; }
-#include "platform/Handle.h"
-#include "platform/RunContext.h"
+#include "platform/core/Handle.h"
+#include "platform/core/RunContext.h"
 
 namespace heist {
 

@@ -2,10 +2,10 @@
 
 #include "analytics/AppsFlyerAdapter.h"
 #include "flow/Communicator.h"
-#include "platform/Engine.h"
-#include "platform/Failure.h"
-#include "platform/RunContext.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Failure.h"
+#include "platform/core/RunContext.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 

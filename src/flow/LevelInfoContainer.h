@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace heist {
 

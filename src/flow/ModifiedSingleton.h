@@ -11,11 +11,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/Engine.h"
-#include "platform/Handle.h"
-#include "platform/RunContext.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+#include "platform/core/RunContext.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

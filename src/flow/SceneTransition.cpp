@@ -1,9 +1,9 @@
 #include "flow/SceneTransition.h"
 
 #include "flow/GameManager.h"
-#include "platform/AnimationGraph.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/animation/AnimationGraph.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -2,8 +2,8 @@
 // SceneTransition: the full-screen loading overlay between rounds. When a level starts it plays
 // its uncovering clip; after a round it plays its covering clip, whose end releases the
 // preloaded copy of the level (the covering clip's end event calls ReloadScene).
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

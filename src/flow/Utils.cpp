@@ -1,6 +1,6 @@
 #include "flow/Utils.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 namespace heist {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The window's controls, apart from the window: the phone's virtual joystick made from a mouse
 // drag, how the sticks combine, and the frame time the game is given.
-#include "platform/Math.h"
-#include "platform/Time.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "render/Renderer.h"
 
 namespace heist {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "effects/Feedback.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "render/Font.h"
 #include "render/Gl.h"
 #include "render/RendererParts.h"

@@ -7,8 +7,8 @@
 
 #include <stb_image_write.h>
 
-#include "platform/Failure.h"
-#include "platform/ProfileFile.h"
+#include "platform/core/Failure.h"
+#include "platform/core/ProfileFile.h"
 #include "render/Gl.h"
 
 namespace heist {

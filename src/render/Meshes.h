@@ -4,8 +4,8 @@
 // ends stay round, so one mesh is made per height-to-diameter ratio (quantised) and scaled.
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/MeshRenderer.h"
+#include "platform/core/Math.h"
+#include "platform/presentation/MeshRenderer.h"
 
 namespace heist {
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "render/Font.h"
 
 namespace heist {

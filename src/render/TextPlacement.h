@@ -4,9 +4,9 @@
 // for layout) as long as the anchor and the height share it.
 #include <string_view>
 
-#include "platform/Label.h"
-#include "platform/Math.h"
-#include "platform/RectPlacement.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/Math.h"
+#include "platform/presentation/RectPlacement.h"
 
 namespace heist {
 

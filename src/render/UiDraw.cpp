@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/RectPlacement.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/CanvasGroup.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "render/Font.h"
 #include "render/Gl.h"
 #include "render/RendererParts.h"

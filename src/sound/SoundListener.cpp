@@ -6,12 +6,12 @@
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
-#include "platform/AudioService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "ui/PlayerSettings.h"
 
 namespace heist {

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/EngineService.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 #include "sound/SoundSheet.h"
 
 namespace heist {

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/AudioService.h"
-#include "platform/AudioSynth.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSynth.h"
 
 namespace heist {
 

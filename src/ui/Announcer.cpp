@@ -1,8 +1,8 @@
 #include "ui/Announcer.h"
 
 #include "flow/InstanceSlot.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -2,8 +2,8 @@
 // Announcer: a general message window with a text.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -2,7 +2,7 @@
 // CheatMenu: the developer menu panel, toggled by ten quick taps on a hidden image
 // (CheatMenuImage). What the panel offers is laid out with the screens.
 #include "flow/ModifiedSingleton.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "ui/CheatMenu.h"
 
 namespace heist {

@@ -3,10 +3,10 @@
 // of the newest one toggle the cheat menu.
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/presentation/Button.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace heist {
 

@@ -1,12 +1,12 @@
 #include "ui/Coin.h"
 
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
-#include "platform/TweenService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
+#include "platform/animation/TweenService.h"
 #include "ui/Money.h"
 
 namespace heist {

@@ -3,9 +3,9 @@
 // icon; on arrival it hands its amount to whoever listens, advances the game score and the rank
 // progress by one coin's worth, and destroys itself.
 #include "flow/Event.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 
 namespace heist {
 

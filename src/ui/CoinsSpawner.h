@@ -8,9 +8,9 @@
 // them, coin by coin, right after the round manager's start-up.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Template.h"
 
 namespace heist {
 

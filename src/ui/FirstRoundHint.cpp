@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/RectPlacement.h"
-#include "platform/SceneObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/presentation/CanvasGroup.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/presentation/RectPlacement.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "ui/JoystickGuide.h"
 
 namespace heist {

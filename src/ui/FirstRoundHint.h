@@ -4,9 +4,9 @@
 // ends it for good: the key FirstRoundHintDone goes into the settings store. It reads the input
 // and the store, and writes only that key and its own widgets, so a round plays the same with it
 // or without it.
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 
 namespace heist {
 

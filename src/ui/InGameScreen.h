@@ -1,7 +1,7 @@
 #pragma once
 // InGameScreen: the screen shown while a round runs; holds the level progress bar.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

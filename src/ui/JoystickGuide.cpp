@@ -1,8 +1,8 @@
 #include "ui/JoystickGuide.h"
 
-#include "platform/CanvasGroup.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
+#include "platform/presentation/CanvasGroup.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
 
 namespace heist {
 

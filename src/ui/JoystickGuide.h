@@ -4,8 +4,8 @@
 // drawn under the finger then, and two sticks on screen read as two controls. It only fades the
 // image through its canvas group; whether the image's object is active stays the round
 // manager's business.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

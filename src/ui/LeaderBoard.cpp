@@ -1,7 +1,7 @@
 #include "ui/LeaderBoard.h"
 
 #include "flow/InstanceSlot.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "ui/ShowRows.h"
 
 namespace heist {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "ui/LeaderBoardItem.h"
 
 namespace heist {

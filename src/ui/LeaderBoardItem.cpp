@@ -1,10 +1,10 @@
 #include "ui/LeaderBoardItem.h"
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/SceneObject.h"
+#include "platform/animation/TweenService.h"
 #include "ui/RowColors.h"
 
 namespace heist {

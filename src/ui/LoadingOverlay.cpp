@@ -1,8 +1,8 @@
 #include "ui/LoadingOverlay.h"
 
-#include "platform/AnimationGraph.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Image.h"
+#include "platform/animation/AnimationGraph.h"
+#include "platform/presentation/CanvasGroup.h"
+#include "platform/presentation/Image.h"
 
 namespace heist {
 

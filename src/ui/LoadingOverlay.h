@@ -2,8 +2,8 @@
 // LoadingOverlay: the overlay follows its animation graph: the covering clip fades it in, the
 // uncovering clip fades it out (the picture, and the caption's group with it). While it shows at all it takes the taps, so nothing under
 // it is clicked while the level changes.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

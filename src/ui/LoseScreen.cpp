@@ -3,8 +3,8 @@
 #include <string>
 
 #include "flow/GameManager.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/SceneObject.h"
 #include "ui/CoinsSpawner.h"
 
 namespace heist {

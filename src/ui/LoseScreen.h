@@ -1,8 +1,8 @@
 #pragma once
 // LoseScreen: the end screen of a lost round. Shows the level just played; its one claim button
 // flies the consolation coins in. Only the first claim counts.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -4,10 +4,10 @@
 
 #include "flow/Communicator.h"
 #include "flow/SceneTransition.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/TweenService.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/animation/TweenService.h"
 
 namespace heist {
 

@@ -2,9 +2,9 @@
 // LoseScreenTimer: the lose screen's count-down. Counts 10 to 0, a second each, while its circle
 // empties; when it runs out the level restarts: the hub announces the restart and the loading
 // overlay covers the screen, so the next round is a fresh load of the level.
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace heist {
 

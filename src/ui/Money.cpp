@@ -3,12 +3,12 @@
 #include <string>
 
 #include "flow/InstanceSlot.h"
-#include "platform/Engine.h"
-#include "platform/Failure.h"
-#include "platform/Label.h"
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
-#include "platform/TweenService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Failure.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/Random.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/animation/TweenService.h"
 #include "ui/CoinsSpawner.h"
 
 namespace heist {

@@ -1,9 +1,9 @@
 #pragma once
 // Money: the wallet. RealAmount is the persisted coin balance ("money"), shown on screen;
 // VirtualAmount holds the coins earned this round and not yet claimed (never persisted).
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 
 namespace heist {
 

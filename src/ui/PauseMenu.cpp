@@ -1,10 +1,10 @@
 #include "ui/PauseMenu.h"
 
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 #include "ui/UIManager.h"
 
 namespace heist {

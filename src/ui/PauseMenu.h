@@ -8,8 +8,8 @@
 // the game, without a menu, until focus returns. Headless, nothing feeds keys or focus, so the
 // autopilot's rounds never pause. Each change of the hold is traced ("pause" {paused, menu,
 // settings}), so presentation can hush the music while the game stands still.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

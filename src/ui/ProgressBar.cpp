@@ -4,9 +4,9 @@
 #include <string>
 
 #include "flow/LevelInfoContainer.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Time.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/Time.h"
 
 namespace heist {
 

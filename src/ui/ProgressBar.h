@@ -1,8 +1,8 @@
 #pragma once
 // ProgressBar: a fill bar on the in-game screen that eases towards a target fraction, labelled
 // with the current and the next level number.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 namespace heist {
 

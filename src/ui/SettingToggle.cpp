@@ -1,8 +1,8 @@
 #include "ui/SettingToggle.h"
 
 #include "flow/Utils.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
 #include "ui/PlayerSettings.h"
 
 namespace heist {

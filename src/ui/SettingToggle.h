@@ -3,9 +3,9 @@
 // becomes active, and a tap flips it in the settings store at once.
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

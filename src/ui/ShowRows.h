@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Failure.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Failure.h"
+#include "platform/core/Handle.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

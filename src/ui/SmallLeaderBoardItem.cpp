@@ -1,11 +1,11 @@
 #include "ui/SmallLeaderBoardItem.h"
 
-#include "platform/CanvasGroup.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/presentation/CanvasGroup.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/SceneObject.h"
+#include "platform/animation/TweenService.h"
 #include "ui/RowColors.h"
 
 namespace heist {

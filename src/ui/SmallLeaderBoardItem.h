@@ -3,8 +3,8 @@
 // its character's colour, enlarged while it shows the player.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

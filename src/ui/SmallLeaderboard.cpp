@@ -1,8 +1,8 @@
 #include "ui/SmallLeaderboard.h"
 
 #include "flow/InstanceSlot.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 #include "ui/ShowRows.h"
 
 namespace heist {

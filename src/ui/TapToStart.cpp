@@ -4,9 +4,9 @@
 
 #include "flow/Communicator.h"
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/Label.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/presentation/Label.h"
 #include "ui/UIManager.h"
 
 namespace heist {

@@ -1,8 +1,8 @@
 #pragma once
 // TapToStart: the start prompt. Shows the level about to be played and starts the round on the
 // first new touch or primary mouse press.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

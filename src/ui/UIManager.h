@@ -3,8 +3,8 @@
 // ends, is won or lost, restarted, or when the level is announced again.
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -5,12 +5,12 @@
 
 #include "analytics/RewardAd.h"
 #include "flow/GameManager.h"
-#include "platform/Button.h"
-#include "platform/Color.h"
-#include "platform/Engine.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/presentation/Button.h"
+#include "platform/core/Color.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/SceneObject.h"
+#include "platform/animation/TweenService.h"
 #include "ui/CoinsSpawner.h"
 #include "ui/Money.h"
 

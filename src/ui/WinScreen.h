@@ -4,9 +4,9 @@
 // and plays a short exit effect. Only the first claim counts.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace heist {
 

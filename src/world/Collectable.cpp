@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
-#include "platform/Layers.h"
-#include "platform/Time.h"
-#include "platform/PhysicsBody.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 
 namespace heist {
 

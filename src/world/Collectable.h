@@ -3,8 +3,8 @@
 // pocket of the taker) behave alike: a countdown makes them takeable, the first collector whose
 // pickup volume overlaps a takeable item wins it, and the item flies to that character, whose
 // body counts it on contact.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -1,10 +1,10 @@
 #include "world/CollectablesKeeper.h"
 
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 #include "world/Containers.h"
 #include "world/LevelPart.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/core/Component.h"
+#include "platform/presentation/Material.h"
 
 namespace heist {
 

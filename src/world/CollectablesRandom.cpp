@@ -1,8 +1,8 @@
 #include "world/CollectablesRandom.h"
 
-#include "platform/Failure.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Failure.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace heist {
 

@@ -1,7 +1,7 @@
 #include "world/ColorManager.h"
 
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Random.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 

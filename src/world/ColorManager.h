@@ -4,8 +4,8 @@
 // number leaves the walls as they are.
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/core/Component.h"
+#include "platform/presentation/Material.h"
 
 namespace heist {
 

@@ -2,12 +2,12 @@
 // What the breakable containers (crates, shoe-box pyramids, shirt piles) share.
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Handle.h"
-#include "platform/Layers.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/core/Color.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Layers.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 
 namespace heist {
 

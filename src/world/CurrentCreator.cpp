@@ -1,6 +1,6 @@
 #include "world/CurrentCreator.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -1,8 +1,8 @@
 #pragma once
 // CurrentCreator: one side of the level builder, holding the wall that closes the side. Nothing
 // in the game calls CreateWall; it is kept for level tools.
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

@@ -1,9 +1,9 @@
 #include "world/GlassWall.h"
 
-#include "platform/Layers.h"
+#include "platform/core/Layers.h"
 #include "world/Containers.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 
 namespace heist {
 

@@ -4,7 +4,7 @@
 // pane itself goes inactive.
 #include <utility>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace heist {
 

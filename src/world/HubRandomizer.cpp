@@ -1,10 +1,10 @@
 #include "world/HubRandomizer.h"
 
 #include "flow/GameManager.h"
-#include "platform/Failure.h"
-#include "platform/NavSurface.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Failure.h"
+#include "platform/navigation/NavSurface.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "world/LevelPart.h"
 
 namespace heist {

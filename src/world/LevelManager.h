@@ -3,8 +3,8 @@
 // the last room runs empty it ends the round early, once, by cutting the round timer to 0.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

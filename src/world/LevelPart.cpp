@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "world/LevelManager.h"
 
 namespace heist {

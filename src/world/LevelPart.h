@@ -4,8 +4,8 @@
 // every frame drops the items that left play (deactivated: taken, or fallen out of the world).
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace heist {
 

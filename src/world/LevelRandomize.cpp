@@ -1,7 +1,7 @@
 #include "world/LevelRandomize.h"
 
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 

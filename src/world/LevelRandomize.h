@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Template.h"
 
 namespace heist {
 

@@ -1,8 +1,8 @@
 #include "world/ShirtKeeper.h"
 
-#include "platform/PhysicsBody.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Trace.h"
 #include "world/Containers.h"
 #include "world/LevelPart.h"
 

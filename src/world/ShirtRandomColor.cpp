@@ -1,8 +1,8 @@
 #include "world/ShirtRandomColor.h"
 
-#include "platform/MeshRenderer.h"
-#include "platform/SceneObject.h"
-#include "platform/Random.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Random.h"
 
 namespace heist {
 

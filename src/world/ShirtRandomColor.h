@@ -3,8 +3,8 @@
 // eight) leaves it as authored. Only this shirt's own copy of its first material changes.
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/core/Component.h"
+#include "platform/presentation/Material.h"
 
 namespace heist {
 

@@ -1,7 +1,7 @@
 #include "world/ShoeBoxColorRandom.h"
 
-#include "platform/MeshRenderer.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist {
 

@@ -3,8 +3,8 @@
 // material). The colour fields are kept for authoring; nothing reads them.
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/core/Component.h"
+#include "platform/presentation/Material.h"
 
 namespace heist {
 

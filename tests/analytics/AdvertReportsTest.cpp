@@ -8,9 +8,9 @@
 #include "analytics/AppsFlyerAdapter.h"
 #include "analytics/RewardAd.h"
 #include "flow/Communicator.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Reachability.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/Reachability.h"
+#include "platform/core/SettingsStore.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

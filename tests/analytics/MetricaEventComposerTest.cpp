@@ -6,9 +6,9 @@
 #include <string>
 
 #include "analytics/MetricaEventComposer.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Engine.h"
-#include "platform/Reachability.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Reachability.h"
 
 namespace heist::test {
 namespace {

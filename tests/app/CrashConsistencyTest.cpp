@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "characters/Collector.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
 #include "ui/FirstRoundHint.h"
 
 namespace heist {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/OptionPaths.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace heist {
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SettingsStore.h"
 #include "ui/InGameScreen.h"
 #include "ui/UIManager.h"
 

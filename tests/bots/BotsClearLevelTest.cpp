@@ -9,11 +9,12 @@
 #include <set>
 
 #include "bots/AiDetector.h"
+#include "platform/core/SettingsStore.h"
 #include "bots/EnemyController.h"
 #include "bots/FSMController.h"
 #include "bots/MoveToRandomDestinationPoint.h"
-#include "platform/NavAgent.h"
-#include "platform/NavSurface.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavSurface.h"
 #include "support/RoundFixture.h"
 
 namespace heist::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RoundFixture.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist::test {
 namespace {

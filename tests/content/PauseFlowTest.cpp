@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "bots/AiAgent.h"
+#include "platform/core/SettingsStore.h"
 #include "characters/Collector.h"
 #include "characters/PlayerMovement.h"
 #include "content/Level.h"
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "ui/PauseMenu.h"
 
 namespace heist::test {

@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Level.h"
+#include "platform/core/SettingsStore.h"
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/NavSurface.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/navigation/NavSurface.h"
 #include <cmath>
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "world/LevelManager.h"
 #include "world/LevelPart.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "platform/AudioService.h"
+#include "platform/audio/AudioService.h"
 
 namespace heist {
 namespace {

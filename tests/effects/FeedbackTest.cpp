@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "effects/Feedback.h"
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "support/RoundFixture.h"
 #include "world/LevelPart.h"
 

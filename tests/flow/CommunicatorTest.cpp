@@ -9,7 +9,7 @@
 #include "flow/Communicator.h"
 #include "flow/Event.h"
 #include "flow/LevelInfoContainer.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/SettingsStore.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

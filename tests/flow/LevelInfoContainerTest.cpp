@@ -7,7 +7,7 @@
 #include "analytics/AppsFlyerAdapter.h"
 #include "flow/Communicator.h"
 #include "flow/LevelInfoContainer.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/SettingsStore.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace heist {
 namespace singleton_test {

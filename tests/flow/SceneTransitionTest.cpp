@@ -4,8 +4,8 @@
 
 #include "flow/GameManager.h"
 #include "flow/SceneTransition.h"
-#include "platform/AnimationGraph.h"
-#include "platform/SceneObject.h"
+#include "platform/animation/AnimationGraph.h"
+#include "platform/core/SceneObject.h"
 #include "support/ScreensFixture.h"
 
 namespace heist::test {

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 namespace {

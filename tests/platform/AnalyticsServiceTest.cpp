@@ -1,5 +1,5 @@
 // Analytics: events buffered in order, flushed as one JSON object per line, kept for the summary.
-#include "platform/AnalyticsService.h"
+#include "platform/services/AnalyticsService.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,10 +14,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Reachability.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Reachability.h"
+#include "platform/core/SettingsStore.h"
 
 namespace heist {
 namespace {

@@ -1,5 +1,5 @@
 // Animation graphs: parameters and their observers, triggers consumed once, clips and their end.
-#include "platform/AnimationGraph.h"
+#include "platform/animation/AnimationGraph.h"
 
 #include <gtest/gtest.h>
 

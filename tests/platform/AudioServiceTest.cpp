@@ -1,7 +1,7 @@
 // The mixer: voices capped and kept under the headroom, distance and pan, category volumes,
 // music fades and ducking, delayed plays; and, through OpenAL Soft's loopback device, a recording
 // that starts each sound at its frame's time and stays silent and unclipped.
-#include "platform/AudioService.h"
+#include "platform/audio/AudioService.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The synthesizer: tones are as long, as high and as loud as their designs say, renders repeat
 // exactly, loops wrap their tails, and the peak table bounds what follows it.
-#include "platform/AudioSynth.h"
+#include "platform/audio/AudioSynth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Eases: known points of each curve, the ends, names.
-#include "platform/Ease.h"
+#include "platform/animation/Ease.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Failure.h"
+#include "platform/core/Failure.h"
 
 namespace heist {
 namespace {

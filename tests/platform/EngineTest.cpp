@@ -1,8 +1,8 @@
 // The engine as a whole: one at a time, services at their places in the frame, teardown order.
 #include <gtest/gtest.h>
 
-#include "platform/RunContext.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/RunContext.h"
+#include "platform/core/SettingsStore.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

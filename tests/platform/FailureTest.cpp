@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Failure.h"
+#include "platform/core/Failure.h"
 
 namespace heist {
 namespace {

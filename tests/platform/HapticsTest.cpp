@@ -1,5 +1,6 @@
 // Haptics: every vibration is recorded and passed to the device, whose failures stay its own.
-#include "platform/HapticsService.h"
+#include "platform/services/HapticsService.h"
+#include "platform/core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Input: axes sampled once per frame, touch phases and mouse edges computed across frames.
-#include "platform/InputAxes.h"
+#include "platform/input/InputAxes.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/LevelDynamicsWorld.h"
-#include "platform/PhysicsWorldImpl.h"
+#include "platform/physics/LevelDynamicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 namespace heist::test {
 namespace {

@@ -1,5 +1,5 @@
 // Materials: shared by renderers as authored, or copied per renderer on first write.
-#include "platform/MeshRenderer.h"
+#include "platform/presentation/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace heist {
 namespace {

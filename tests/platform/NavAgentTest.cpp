@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/NavAgent.h"
-#include "platform/NavSurface.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavSurface.h"
 #include "support/PhysicsScene.h"
 
 namespace heist::test {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/InputAxes.h"
-#include "platform/RectPlacement.h"
-#include "platform/TweenService.h"
+#include "platform/presentation/Button.h"
+#include "platform/presentation/Image.h"
+#include "platform/input/InputAxes.h"
+#include "platform/presentation/RectPlacement.h"
+#include "platform/animation/TweenService.h"
 #include "support/PhysicsScene.h"
 
 namespace heist::test {

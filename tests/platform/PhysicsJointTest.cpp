@@ -2,7 +2,7 @@
 // and hangs from the torso's new place when it is released again.
 #include <gtest/gtest.h>
 
-#include "platform/Joint.h"
+#include "platform/physics/Joint.h"
 #include "support/PhysicsScene.h"
 
 namespace heist::test {

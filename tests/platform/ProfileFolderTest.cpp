@@ -1,4 +1,4 @@
-#include "platform/ProfileFolder.h"
+#include "platform/services/ProfileFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Scene loads: held-back loads, the swap at the end of the frame, survivors, discarded loads.
 #include <gtest/gtest.h>
 
-#include "platform/RunContext.h"
+#include "platform/core/RunContext.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Layers.h"
+#include "platform/core/Layers.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

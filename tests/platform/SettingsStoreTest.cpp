@@ -1,4 +1,4 @@
-#include "platform/SettingsStore.h"
+#include "platform/core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,8 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace heist {
 namespace {

@@ -1,15 +1,15 @@
 // Tweens: timing in whole frames, eases, delays, loops, punches, kills and dropped targets.
-#include "platform/TweenService.h"
+#include "platform/animation/TweenService.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/RectPlacement.h"
+#include "platform/presentation/CanvasGroup.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

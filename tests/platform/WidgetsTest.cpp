@@ -2,12 +2,12 @@
 // clicks, buttons, group transparency.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Image.h"
-#include "platform/InputAxes.h"
-#include "platform/Label.h"
-#include "platform/RectPlacement.h"
+#include "platform/presentation/Button.h"
+#include "platform/presentation/CanvasGroup.h"
+#include "platform/presentation/Image.h"
+#include "platform/input/InputAxes.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

@@ -12,11 +12,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/Level.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"

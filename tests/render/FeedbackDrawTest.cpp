@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "effects/Feedback.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"

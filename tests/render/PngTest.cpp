@@ -17,7 +17,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include "platform/Failure.h"
+#include "platform/core/Failure.h"
 #include "render/Framebuffer.h"
 
 namespace heist {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Label.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RectPlacement.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/presentation/RectPlacement.h"
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"

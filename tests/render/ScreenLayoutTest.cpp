@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "content/Characters.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/RectPlacement.h"
-#include "platform/SettingsStore.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
+#include "platform/core/SettingsStore.h"
 #include "render/Font.h"
 #include "render/RendererParts.h"
 #include "render/TextPlacement.h"

@@ -8,16 +8,16 @@
 
 #include "app/WindowedGame.h"
 #include "flow/GameManager.h"
-#include "platform/AudioService.h"
-#include "platform/Engine.h"
-#include "platform/InputAxes.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputAxes.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "sound/SoundListener.h"
 #include "XDisplay.h"
 #include "support/KeepGlDriver.h"
 #include "ui/PauseMenu.h"
-#include "platform/RectPlacement.h"
+#include "platform/presentation/RectPlacement.h"
 
 namespace heist {
 namespace {

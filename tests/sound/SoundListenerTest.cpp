@@ -14,8 +14,8 @@
 #include "app/HeadlessRunner.h"
 #include "content/Sounds.h"
 #include "flow/Utils.h"
-#include "platform/AudioService.h"
-#include "platform/Trace.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Trace.h"
 #include "support/AudioLog.h"
 #include "support/EngineFixture.h"
 

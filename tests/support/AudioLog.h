@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
-#include "platform/AudioSynth.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSynth.h"
 
 namespace heist::test {
 

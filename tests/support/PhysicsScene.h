@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Layers.h"
-#include "platform/PhysicsBody.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/EngineFixture.h"
 
 namespace heist::test {

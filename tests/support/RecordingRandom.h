@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace heist::test {
 

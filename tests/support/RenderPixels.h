@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 #include "render/Framebuffer.h"
 
 namespace heist::testing {

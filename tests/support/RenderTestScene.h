@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Layers.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RectPlacement.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Color.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/Layers.h"
+#include "platform/presentation/Material.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/presentation/RectPlacement.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace heist::testing {
 

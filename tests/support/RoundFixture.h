@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/EngineFixture.h"
+#include "platform/core/SettingsStore.h"
 #include "support/RoundLevel.h"
 
 namespace heist::test {

@@ -9,7 +9,7 @@
 #include <deque>
 #include <variant>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace heist {
 

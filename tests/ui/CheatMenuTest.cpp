@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Button.h"
+#include "platform/core/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "support/ScreensFixture.h"
 #include "ui/CheatMenu.h"

@@ -2,9 +2,9 @@
 // what to do, until the first drag; then never again.
 #include <gtest/gtest.h>
 
-#include "platform/Label.h"
-#include "platform/RectPlacement.h"
-#include "platform/SettingsStore.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
+#include "platform/core/SettingsStore.h"
 #include "support/ScreensFixture.h"
 #include "ui/FirstRoundHint.h"
 

@@ -3,7 +3,7 @@
 // stays active exactly as the round manager drives it.
 #include <gtest/gtest.h>
 
-#include "platform/Image.h"
+#include "platform/presentation/Image.h"
 #include "support/ScreensFixture.h"
 
 namespace heist::test {

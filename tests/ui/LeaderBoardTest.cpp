@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/core/Color.h"
+#include "platform/presentation/Image.h"
+#include "platform/presentation/Label.h"
+#include "platform/core/SceneObject.h"
+#include "platform/animation/TweenService.h"
 #include "support/EngineFixture.h"
 #include "ui/LeaderBoard.h"
 #include "ui/LeaderBoardItem.h"

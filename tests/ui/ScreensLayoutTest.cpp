@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/RectPlacement.h"
+#include "platform/presentation/Button.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
 #include "support/ScreensFixture.h"
 
 namespace heist::test {

@@ -4,7 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/MeshRenderer.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/core/SettingsStore.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedRandom.h"
 #include "world/ColorManager.h"

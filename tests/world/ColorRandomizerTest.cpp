@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/MeshRenderer.h"
+#include "platform/presentation/MeshRenderer.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedRandom.h"
 #include "world/ShirtRandomColor.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Layers.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PhysicsBody.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Layers.h"
+#include "platform/presentation/MeshRenderer.h"
+#include "platform/physics/PhysicsBody.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingRandom.h"
 #include "world/CollectablesKeeper.h"

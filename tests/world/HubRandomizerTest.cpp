@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flow/GameManager.h"
-#include "platform/NavSurface.h"
-#include "platform/Random.h"
+#include "platform/navigation/NavSurface.h"
+#include "platform/core/Random.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingRandom.h"
 #include "world/HubRandomizer.h"

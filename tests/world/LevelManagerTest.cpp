@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flow/GameManager.h"
-#include "platform/Label.h"
+#include "platform/presentation/Label.h"
 #include "support/EngineFixture.h"
 #include "support/QuietRound.h"
 #include "world/LevelManager.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/EngineFixture.h"
+#include "platform/core/SettingsStore.h"
 #include "world/LevelRandomize.h"
 
 namespace heist::test {

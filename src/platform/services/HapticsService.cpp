@@ -1,0 +1,44 @@
+#include "platform/services/HapticsService.h"
+#include "platform/core/SettingsStore.h"
+
+#include <exception>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace heist {
+
+std::string_view HapticName(HapticType type) {
+  switch (type) {
+    case HapticType::LightImpact: return "LightImpact";
+    case HapticType::Warning: return "Warning";
+    case HapticType::Success: return "Success";
+  }
+  return "?";
+}
+
+void HapticsService::Play(HapticType type) {
+  const std::int64_t frame = Engine::Exists() ? Engine::Current().Time().FrameCount() : 0;
+  played_.push_back({type, frame});
+  if (!hook_ || !VibrationOn()) return;
+  // A vibration that fails must not stop the game code that asked for it.
+  try {
+    hook_(type);
+  } catch (const std::exception& e) {
+    Log::Info("haptics: {} failed: {}", HapticName(type), e.what());
+  }
+}
+
+bool HapticsService::VibrationOn() {
+  // The player's setting, stored as the game's bool settings are (1 on, 0 off; on by default).
+  return !Engine::Exists() || Engine::Current().Settings().GetInt(kVibrationSetting, 1) == 1;
+}
+
+std::vector<HapticType> HapticsService::Types() const {
+  std::vector<HapticType> out;
+  out.reserve(played_.size());
+  for (const Played& p : played_) out.push_back(p.type);
+  return out;
+}
+
+}  // namespace heist

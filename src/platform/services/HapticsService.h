@@ -1,0 +1,42 @@
+#pragma once
+// HapticsService: short vibrations (Engine::Service<HapticsService>()). Every Play is recorded
+// (with the frame it was played in) for tests and the headless run, and passed to the device hook
+// when one is installed (a phone's vibration API; the desktop has none) and the player has not
+// turned vibration off (the setting VibrationOn, read at each Play).
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+
+namespace heist {
+
+enum class HapticType { LightImpact, Warning, Success };
+
+inline constexpr const char* kVibrationSetting = "VibrationOn";
+
+std::string_view HapticName(HapticType type);
+
+class HapticsService : public EngineService {
+ public:
+  struct Played {
+    HapticType type;
+    std::int64_t frame;  // Time().FrameCount() when played
+  };
+
+  void Play(HapticType type);
+
+  const std::vector<Played>& History() const { return played_; }
+  std::vector<HapticType> Types() const;  // History's types, in order
+  void ClearHistory() { played_.clear(); }
+  // The device: called synchronously for each Play; its failures are its own (caught and logged).
+  void SetDeviceHook(std::function<void(HapticType)> hook) { hook_ = std::move(hook); }
+  static bool VibrationOn();  // the player's setting, live
+
+ private:
+  std::vector<Played> played_;
+  std::function<void(HapticType)> hook_;
+};
+
+}  // namespace heist
