@@ -1,5 +1,7 @@
 #include "platform/audio/WavWriter.h"
 
+#include <sys/stat.h>
+
 #include <stdexcept>
 
 #include "platform/core/ProfileFile.h"
@@ -23,9 +25,14 @@ WavWriter::WavWriter(const std::string& path, int channels, int rate) : channels
   if (FifoWithoutReader(path)) throw std::runtime_error("the audio file " + path + " is a FIFO without a reader");
   file_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
   if (!file_) throw std::runtime_error("cannot open the audio file " + path);
+  // Only a regular file can be gone back to: a pipe or a device gets the streaming header's
+  // "unknown" sizes, which players and converters read to the end of the stream.
+  struct stat st {};
+  streaming_ = ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+  const std::uint32_t unknown = 0xFFFFFFFFu;
   const std::uint32_t blockAlign = static_cast<std::uint32_t>(channels) * 2;
   file_.write("RIFF", 4);
-  Put(file_, 36, 4);  // the sizes say "empty" until Close
+  Put(file_, streaming_ ? unknown : 36u, 4);  // a file's sizes say "empty" until Close
   file_.write("WAVEfmt ", 8);
   Put(file_, 16, 4);
   Put(file_, 1, 2);  // PCM
@@ -35,7 +42,7 @@ WavWriter::WavWriter(const std::string& path, int channels, int rate) : channels
   Put(file_, blockAlign, 2);
   Put(file_, 16, 2);
   file_.write("data", 4);
-  Put(file_, 0, 4);
+  Put(file_, streaming_ ? unknown : 0u, 4);
 }
 
 WavWriter::~WavWriter() { Close(); }
@@ -59,10 +66,12 @@ bool WavWriter::Close() {
   closed_ = true;
   std::int64_t bytes = frames_ * channels_ * 2;
   if (bytes > kMaxDataBytes) bytes = kMaxDataBytes;
-  file_.seekp(4);
-  Put(file_, static_cast<std::uint32_t>(36 + bytes), 4);
-  file_.seekp(40);
-  Put(file_, static_cast<std::uint32_t>(bytes), 4);
+  if (!streaming_) {
+    file_.seekp(4);
+    Put(file_, static_cast<std::uint32_t>(36 + bytes), 4);
+    file_.seekp(40);
+    Put(file_, static_cast<std::uint32_t>(bytes), 4);
+  }
   file_.close();
   if (file_.fail()) failed_ = true;
   return !failed_;
