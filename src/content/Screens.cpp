@@ -24,6 +24,7 @@
 #include "ui/CoinsSpawner.h"
 #include "ui/InGameScreen.h"
 #include "ui/FirstRoundHint.h"
+#include "ui/FitText.h"
 #include "ui/JoystickGuide.h"
 #include "ui/LeaderBoard.h"
 #include "ui/LeaderBoardItem.h"
@@ -163,6 +164,7 @@ WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameM
   w.GM_ = gm;
   Label& title = Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "YOU WIN!", kTitle, kGold);
   w._level = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
+  w._level->Object().AddComponent<FitText>();
   // The coin left of the middle, the amount growing rightwards from it, so "+40" never meets it.
   Box(s, "RewardCoin", root, kTop, {0.6f, 0.6f}, {-0.5f, kRewardRow + 0.3f}, kWhite, "coin");
   w._reward = Text(s, "Reward", root, kTop, {-0.1f, kRewardRow}, "0", kTitle, kGold, TextAlign::Left, 2.0f);
@@ -185,6 +187,7 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   l.GM_ = gm;
   Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "TRY AGAIN", kTitle, kWhite);
   l._currentLevel = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
+  l._currentLevel->Object().AddComponent<FitText>();
 
   // The claim and the count-down share one group: a claim hides both, so the count-down cannot
   // restart the level under the coins still flying in. The count-down takes the row the win
@@ -433,10 +436,15 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   SceneObject& progress = Place(s, "LevelProgress", uiObj, kTop, {4.6f, 0.95f}, {0.0f, kRankPanelTop});
   Box(s, "Back", progress, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Text(s, "RankCaption", progress, kTop, {0.0f, -0.2f}, "RANK", kSmall, kGrey);
+  // Each rank number has the room beside the bar (3 units wide, in the middle) and shrinks to
+  // keep to it: a rank can run to ten digits.
+  constexpr float kRankNumber = 0.55f;
   gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.2f, -0.1f}, "0",
-                        kHeading, kGold, TextAlign::Left);
+                        kHeading, kGold, TextAlign::Left, kRankNumber);
+  gm.currentRang->Object().AddComponent<FitText>();
   gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, -0.1f}, "1",
-                     kHeading, kGold, TextAlign::Right);
+                     kHeading, kGold, TextAlign::Right, kRankNumber);
+  gm.nextRang->Object().AddComponent<FitText>();
   SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {3.0f, 0.3f}, {0.0f, -0.1f});
   Box(s, "Track", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.2f}, "rounded");
   Image& rankFill = Box(s, "Fill", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kGreen, "rounded");

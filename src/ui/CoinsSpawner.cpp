@@ -46,6 +46,16 @@ void CoinsSpawner::PayCoinsOwed() {
   }
 }
 
+void CoinsSpawner::StoreOwed(int amount) {
+  const int coins = std::clamp(amount, 0, MaximalCoinsCount);
+  Settings().SetInt(kCoinsOwedCount, coins);
+  Settings().SetInt(kCoinsOwedAmount, coins > 0 ? amount : 0);
+}
+
+void CoinsSpawner::ForfeitUnclaimed() {
+  if (!_claimed) StoreOwed(0);
+}
+
 void CoinsSpawner::TakeOffOwed(int amount) {
   SettingsStore& store = Settings();
   store.SetInt(kCoinsOwedCount, std::max(store.GetInt(kCoinsOwedCount, 0) - 1, 0));
@@ -87,9 +97,7 @@ void CoinsSpawner::SpawnCoinsFromWinScreen() {
   Money& money = *Money::Instance();
   const int a = money.VirtualAmount();
   // Stored with the claim: a crash before the last coin lands leaves them owed to the next load.
-  const int coins = std::clamp(a, 0, MaximalCoinsCount);
-  Settings().SetInt(kCoinsOwedCount, coins);
-  Settings().SetInt(kCoinsOwedAmount, coins > 0 ? a : 0);
+  StoreOwed(a);
   Spawn(a, true);
   money.VirtualAmount(CheckedSub(money.VirtualAmount(), a));
   StartRoutine(WaitForAllCoinsDisappear());

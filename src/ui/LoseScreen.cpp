@@ -9,7 +9,7 @@
 
 namespace heist {
 
-void LoseScreen::OnEnabled() { _currentLevel->Text("LEVEL " + std::to_string(CheckedSub(GM_->LVL(), 1))); }
+void LoseScreen::OnEnabled() { _currentLevel->Text("LEVEL " + std::to_string(GM_->PlayedLevel())); }
 
 void LoseScreen::Claim() {
   if (_claimed) return;

@@ -320,7 +320,8 @@ TEST(HeadlessRunner, TheTopLevelPlaysItsRoundsToTheirEnd) {
     EXPECT_GT(line.at("payout").get<int>(), 0);
     ASSERT_EQ(line.at("events").size(), 2u);
     EXPECT_EQ(line.at("events")[1].at("event"), "level_finish");
-    EXPECT_EQ(line.at("events")[1].at("params").at("level_number"), kTop - 1);
+    // The level played is reported, though LVL stays where it was.
+    EXPECT_EQ(line.at("events")[1].at("params").at("level_number"), kTop);
   }
 }
 

@@ -231,7 +231,9 @@ TEST_F(GameManagerTest, TheTopLevelEndsItsRoundAndIsPlayedAgain) {
   const auto finish = Analytics().Reported();
   ASSERT_EQ(finish.size(), 1u);
   EXPECT_EQ(finish[0].name, "level_finish");
-  EXPECT_EQ(*finish[0].params.Find("level_number"), AnalyticsValue(kTop - 1));
+  // The level played, not LVL - 1: at the top the two part.
+  EXPECT_EQ(*finish[0].params.Find("level_number"), AnalyticsValue(kTop));
+  EXPECT_EQ(gm->PlayedLevel(), kTop);
   EXPECT_EQ(FailureLines(), std::vector<std::string>{});
 }
 

@@ -13,10 +13,12 @@
 #include "platform/core/Color.h"
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
 #include "platform/core/SettingsStore.h"
 #include "support/ScreensFixture.h"
 #include "ui/Coin.h"
 #include "ui/CoinsSpawner.h"
+#include "ui/FitTextToBox.h"
 #include "ui/LoseScreen.h"
 #include "ui/LoseScreenTimer.h"
 #include "ui/Money.h"
@@ -73,6 +75,73 @@ TEST_F(EndScreens, TheWinScreenShowsTheLevelJustPlayedAndTheSignedReward) {
   EXPECT_EQ(ui().loseScreen->_currentLevel->Text(), "LEVEL 1");  // not shown, not set
   ui().loseScreen->Object().SetActive(true);
   EXPECT_EQ(ui().loseScreen->_currentLevel->Text(), "LEVEL 7");
+}
+
+// At the top level LVL stays where it is: the screens show the level played, not one less, and
+// the rank's ten digits shrink to keep to their place beside the bar.
+TEST_F(EndScreens, AtTheTopLevelTheLevelPlayedIsShownAndTheRankKeepsToItsBox) {
+  constexpr int kTop = 2147483647;
+  Settings().SetInt("LVL", kTop);
+  Settings().SetInt("GameRang", kTop - 1);
+  Load();
+  Tap();
+  EndRound();
+  EXPECT_EQ(gm().LVL(), kTop);
+  EXPECT_EQ(ui().winScreen->_level->Text(), "LEVEL 2147483647");
+  ui().loseScreen->Object().SetActive(true);
+  EXPECT_EQ(ui().loseScreen->_currentLevel->Text(), "LEVEL 2147483647");
+  RunFrames(1);
+  for (const Label* rank : {&*gm().currentRang, &*gm().nextRang}) {
+    SCOPED_TRACE(rank->Text());
+    const float box = rank->Object().GetComponent<RectPlacement>()->Size().x;
+    EXPECT_EQ(rank->Text().size(), 10u);
+    EXPECT_LT(rank->FontSize(), 0.46f);
+    EXPECT_LE(TextWidth(rank->Text(), rank->FontSize()), box * 1.001f);
+  }
+}
+
+// The payout is owed from the round's end, not from the claim: a load that ends on an end screen
+// (the game quit, killed, or waiting for an advert) pays it at the next load, coin by coin.
+TEST_F(EndScreens, ThePayoutIsOwedFromTheRoundsEndAndTheNextLoadPaysIt) {
+  const struct {
+    const char* what;
+    bool advert;        // Claim(true) first, its advert never completing
+    bool watched;       // ... or completing, watched, with the coins still in the air
+    int count, amount;  // owed when the load ends
+    int rang, score;    // after one rank step per coin: the first rank takes 20
+  } cases[] = {
+      {"left on the win screen", false, false, 20, 20, 1, 0},
+      {"waiting for the advert", true, false, 20, 20, 1, 0},
+      {"the watched advert's coins in the air", true, true, 35, 40, 1, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings().DeleteAll();
+    Load();
+    Tap();
+    EndRound();
+    EXPECT_EQ(gm().LVL(), 2);
+    EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 20) << "owed with the raised level";
+    EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), 20);
+    if (c.advert) {
+      ui().winScreen->Claim(true);
+      RunFrames(2);
+      if (c.watched) {
+        ui().rewardAd->OnComplete.Raise(AdResult::Watched);
+        RunFrames(1);
+        ASSERT_EQ(CoinCount(), 35);
+      }
+    }
+    EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), c.count);
+    EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), c.amount);
+    engine->LoadScene(0);  // what the next start of the game does with the same profile
+    RunFrames(1);
+    EXPECT_EQ(Settings().GetInt("money", 0), c.amount);
+    EXPECT_EQ(Settings().GetInt("GameRang", 0), c.rang) << "one rank step per owed coin";
+    EXPECT_EQ(Settings().GetInt("GameScore", 0), c.score);
+    EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 0);
+    EXPECT_EQ(gm().LVL(), 2);
+  }
 }
 
 TEST_F(EndScreens, AClaimHidesTheButtonsFadesTheTextsAndCountsOnce) {
@@ -189,6 +258,9 @@ TEST_F(EndScreens, TheCountDownShowsTenToZeroAndRestartsOnceThroughAFreshLoad) {
   EXPECT_EQ(Count("level_finish"), 1);
   EXPECT_TRUE(ui().tapToStart->Object().ActiveSelf());
   EXPECT_EQ(ui().tapToStart->_levelNumber->Text(), "LEVEL 2");
+  // The payout owed since the round's end was given up with the count-down: nothing is paid.
+  EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 0);
+  EXPECT_EQ(Settings().GetInt("money", 0), 0);
   EXPECT_EQ(FailureCount(), 0);
 }
 
