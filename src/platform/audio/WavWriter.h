@@ -4,15 +4,17 @@
 // path that cannot seek (a FIFO, /dev/fd/N on a pipe, a device) gets a streaming header instead,
 // its sizes 0xFFFFFFFF ("read to the end") as common tools write for pipes.
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/core/ProfileFile.h"
 
 namespace heist {
 
 class WavWriter {
  public:
-  // Throws std::runtime_error when the file cannot be created.
+  // Throws std::runtime_error when the file cannot be created, or is a FIFO nobody reads (opened
+  // once, without blocking: a probe that opened and closed it would end a reader's stream).
   WavWriter(const std::string& path, int channels, int rate);
   ~WavWriter();  // closes
   WavWriter(const WavWriter&) = delete;
@@ -25,7 +27,7 @@ class WavWriter {
   bool Close();
 
  private:
-  std::ofstream file_;
+  FileHandle file_;
   std::vector<char> bytes_;  // one write's samples, little-endian
   int channels_;
   std::int64_t frames_ = 0;
