@@ -9,6 +9,7 @@
 #include "flow/Communicator.h"
 #include "flow/SceneTransition.h"
 #include "platform/animation/AnimationGraph.h"
+#include "platform/animation/Ease.h"
 #include "platform/presentation/Button.h"
 #include "platform/core/Color.h"
 #include "platform/presentation/Image.h"
@@ -169,6 +170,34 @@ TEST_F(EndScreens, AClaimHidesTheButtonsFadesTheTextsAndCountsOnce) {
   EXPECT_EQ(ui().money->VirtualAmount(), 0);
   EXPECT_EQ(gm().LVL(), 2);
   EXPECT_EQ(Count("level_finish"), 1);
+}
+
+// The claim's exit effect: the reward rises 7 units above the screen in 1.3 s, easing in cubically,
+// while it fades out in 1 s with the default ease.
+TEST_F(EndScreens, TheClaimedRewardRisesSevenUnitsInCubicallyAndFadesInOneSecond) {
+  Load();
+  Tap();
+  EndRound();
+  WinScreen& win = *ui().winScreen;
+  RunFrames(1);
+  const Vec3 from = win._reward->Object().Position();
+  const Vec3 to = win.Object().Position() + kUp * 7.0f;
+  const double claimed = engine->Time().TimeSinceStart();
+  win.Claim(false);
+  const struct {
+    double at;  // seconds after the claim
+    float moved, alpha;
+  } samples[] = {{0.5, Evaluate(Ease::InCubic, 0.5f / 1.3f), 1.0f - Evaluate(kDefaultEase, 0.5f)},
+                 {1.0, Evaluate(Ease::InCubic, 1.0f / 1.3f), 0.0f},
+                 {1.3, 1.0f, 0.0f}};
+  for (const auto& c : samples) {
+    SCOPED_TRACE(c.at);
+    while (engine->Time().TimeSinceStart() - claimed < c.at - 1e-9) RunFrames(1);
+    const Vec3 at = win._reward->Object().Position();
+    EXPECT_NEAR(glm::length(at - from), c.moved * glm::length(to - from), 0.02f);
+    EXPECT_NEAR(win._reward->Alpha(), c.alpha, 0.02f);
+  }
+  EXPECT_LT(glm::length(win._reward->Object().Position() - to), 1e-3f);
 }
 
 TEST_F(EndScreens, AnAdvertClaimPaysDoubleOnlyForAWatchedAdvert) {
