@@ -11,6 +11,7 @@ Ends with one line "N passed, N failed".
 """
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -38,12 +39,19 @@ def readme_commands(text):
         span = re.sub(r"\s+", " ", span).strip()
         if re.match(r"(pocket-heist |scripts/|tests/|bash |cmake |ctest |lintian |apt |\./)", span):
             found.append(span)
+    # The benchmarks are named, not shown as a command: each is run from build/release/.
+    bench = re.search(r"Benchmarks \(release preset\):(.*?)in\s+`build/release/`", prose)
+    if bench:
+        found.append("build/release/BENCHMARK for " + " ".join(re.findall(r"`([^`]+)`", bench.group(1))))
     return list(dict.fromkeys(found))
 
 
 class Scratch:
     def __init__(self):
         self.dir = Path(tempfile.mkdtemp(prefix="heist-readme-"))
+
+    def remove(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
 
     def __truediv__(self, name):
         return self.dir / name
@@ -180,14 +188,13 @@ def checks():
         # The same binary on both sides: placements the same, whatever the chi-square of a few rounds says.
         run(f"bash scripts/same-placements.sh {GAME} {GAME} --rounds 6 --jobs 4 1 >/dev/null")
 
-    def benchmarks(_):
+    def benchmarks(cmd):
         run("cmake --preset release >/dev/null && cmake --build --preset release >/dev/null", timeout=1800)
-        for name in ("engine_callbacks", "physics_step", "navigation", "TweenBench", "RoundScoreBench", "level_build",
-                     "headless_round", "render_frame", "audio_frames"):
+        for name in cmd.split(" for ", 1)[1].split():
             out = run(f"build/release/{name} --benchmark_min_time=0.001 --benchmark_format=json", timeout=600)
             assert '"benchmarks"' in out and '"real_time"' in out, name
 
-    return {
+    return t, {
         "bash scripts/run.sh": run_sh,
         "scripts/install-deps.sh GROUP...": install_deps,
         "bash scripts/test.sh": "CI runs it just before this test (.ci/run): it is how this test is reached",
@@ -214,6 +221,8 @@ def checks():
         'scripts/balance.sh --rounds 500 --levels "1 2 4 8 12 20"': balance,
         "scripts/same-placements.sh OLD NEW": same_placements,
         "pocket-heist --headless --trace FILE": trace,
+        "build/release/BENCHMARK for engine_callbacks physics_step navigation TweenBench RoundScoreBench level_build "
+        "headless_round render_frame audio_frames": benchmarks,
         "cmake --preset dev && cmake --build --preset dev && ctest --preset dev":
             "scripts/test.sh runs these three (CI, just before this test)",
         "scripts/test.sh": "CI runs it just before this test",
@@ -223,7 +232,7 @@ def checks():
 
 
 def main():
-    table = checks()
+    scratch, table = checks()
     shown = readme_commands(README.read_text())
     passed = failed = 0
     for cmd in shown:
@@ -250,6 +259,7 @@ def main():
             print(f"FAIL  {cmd}\n      {e}")
             failed += 1
         sys.stdout.flush()
+    scratch.remove()
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
