@@ -87,9 +87,9 @@ void SoundListener::Hear(std::string_view event, const Json& line) {
   } else if (ReadTrace<traced::Coin>(event, line)) {
     const float spread = mix_.coinSpread;
     Play(Cue::Coin, spread > 0.0f ? Random::Presentation().Range(-spread, spread) : 0.0f);
-  } else if (ReadTrace<traced::RoundStart>(event, line)) {
+  } else if (const auto start = ReadTrace<traced::RoundStart>(event, line)) {
     inRound_ = true;
-    lastTimer_ = gm_ ? gm_->timer : 0.0f;
+    lastTimer_ = start->round_time;  // the clock as the round starts
     Play(Cue::RoundStart);
   } else if (ReadTrace<traced::RoundEnd>(event, line)) {
     inRound_ = false;

@@ -1,12 +1,15 @@
 // The trace's events: each written exactly as the game's lines have always been written, read
-// back by listeners as written, and listed by the schema with the fields its lines carry.
+// back by listeners as written, and listed by the schema the scripts read with the fields its
+// lines carry.
 #include "flow/TraceEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,34 @@ TEST(TraceEvents, AListenerGetsWhatALineHoldsAndTheDefaultsForWhatItLacks) {
   EXPECT_EQ(start->rooms->left, 4);
   EXPECT_EQ(start->rooms->up, -1);
   EXPECT_EQ(ReadTrace<traced::Screen>("screen", Json(nullptr))->name, "");
+}
+
+// The page people read: every event under its own heading, each field in a row of its table.
+TEST(TraceEvents, TheDocsPageListsEveryEventAndField) {
+  std::ifstream in(std::string(HEIST_SOURCE_DIR) + "/docs/trace.md");
+  ASSERT_TRUE(in) << "docs/trace.md";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string page = text.str();
+  std::function<void(const std::string&, const Json&, const std::string&, const std::string&)> rows =
+      [&](const std::string& event, const Json& fields, const std::string& prefix, const std::string& section) {
+        for (const Json& f : fields) {
+          const std::string name = prefix + f["name"].get<std::string>();
+          EXPECT_NE(section.find("| `" + name + "` |"), std::string::npos) << event << " " << name;
+          Json type = f["type"];
+          while (type.is_object() && !type.contains("object"))
+            type = type.contains("or_null") ? type["or_null"] : type["array_of"];
+          if (type.is_object()) rows(event, type["object"], name + ".", section);
+        }
+      };
+  const Json schema = TraceSchema();
+  for (const Json& e : schema["events"]) {
+    const std::string event = e["event"];
+    const std::size_t at = page.find("### `" + event + "`\n");
+    ASSERT_NE(at, std::string::npos) << event << " has no heading";
+    const std::size_t next = page.find("\n#", at + 1);
+    rows(event, e["fields"], "", page.substr(at, next == std::string::npos ? std::string::npos : next - at));
+  }
 }
 
 }  // namespace
