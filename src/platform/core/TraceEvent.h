@@ -44,6 +44,9 @@ struct TraceField {
   Value Owner::*member;
   const char* about;
 };
+// Spelled out for the browser's compiler, which deduces no aggregate's arguments.
+template <class Owner, class Value>
+TraceField(const char*, Value Owner::*, const char*) -> TraceField<Owner, Value>;
 
 namespace trace_detail {
 
