@@ -159,6 +159,10 @@ def checks():
         summaries(run(f"{GAME} --headless --trace '{t / 'trace2'}'"), 1)
         assert (t / "trace2").read_text().count("\n") > 10
 
+    def trace_schema(_):
+        run(f"{GAME} --trace-schema '{t / 'schema.json'}'")
+        assert '"events"' in (t / "schema.json").read_text()
+
     def screenshot(_):
         for at, size in (("start", "390x844"), ("end", "720x1280"), ("pause", "1280x720"), ("settings", "390x844"),
                          ("3.5", "390x844")):
@@ -221,6 +225,7 @@ def checks():
         'scripts/balance.sh --rounds 500 --levels "1 2 4 8 12 20"': balance,
         "scripts/same-placements.sh OLD NEW": same_placements,
         "pocket-heist --headless --trace FILE": trace,
+        "pocket-heist --trace-schema FILE": trace_schema,
         "build/release/BENCHMARK for engine_callbacks physics_step navigation TweenBench RoundScoreBench level_build "
         "headless_round render_frame audio_frames": benchmarks,
         "cmake --preset dev && cmake --build --preset dev && ctest --preset dev":
