@@ -15,6 +15,7 @@
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
+#include "effects/HapticCues.h"
 #include "flow/GameManager.h"
 #include "platform/audio/AudioService.h"
 #include "platform/services/BrowserHaptics.h"
@@ -43,10 +44,11 @@ namespace {
 
 // Everything the page's frames share; made once and kept for the life of the page.
 struct BrowserGame {
-  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine) {}
+  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine), haptics(session.engine) {}
   BrowserPage page;
   GameSession session;
   Feedback feedback;
+  HapticCues haptics;
   std::unique_ptr<Renderer> renderer;
   VirtualJoystick joystick;
   std::optional<int> joystickFinger;  // the finger that holds the joystick: the first one down

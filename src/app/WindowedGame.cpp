@@ -10,6 +10,7 @@
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
+#include "effects/HapticCues.h"
 #include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
 #include "platform/audio/AudioService.h"
@@ -129,6 +130,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   audio.OpenPlayback();
   engine.Service<SoundListener>().Start(GameSounds());
   Feedback feedback(engine);
+  HapticCues haptics(engine);
   renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;
