@@ -37,7 +37,7 @@ TEST(Sounds, TheMusicLoopsAreWholeBarsAndLeaveTheEffectsMostOfTheRoom) {
     const SoundBuffer b = RenderSound(d);
     SCOPED_TRACE(d.name);
     EXPECT_GT(d.length, 4.0f);
-    EXPECT_EQ(static_cast<double>(b.samples.size()), std::round(static_cast<double>(d.length) * kAudioRate));
+    EXPECT_EQ(static_cast<double>(b.Frames()), std::round(static_cast<double>(d.length) * kAudioRate));
     // Under full volume the music keeps at most a third of the headroom for itself.
     EXPECT_LT(b.PeakFrom(0.0) * sheet.mix.music, AudioService::kHeadroom / 3.0f);
   }
