@@ -9,6 +9,7 @@ PACKAGES=(
   libstb-dev fonts-dejavu-core libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libebur128-dev  # the loudness test's EBU R128 meter (integrated, range, true peak)
   xvfb xauth libxtst6 python3
   python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3
   # The browser build and its test: emcc, Debian's node modules it needs, headless Chromium.

@@ -15,6 +15,7 @@ enum class Cue {
   FightWon,        // the player robbed someone
   Robbed,          // someone robbed the player
   Scuffle,         // a fight between two others, heard from where it happened
+  Bump,            // two characters touched and nobody lost anything
   Stun,
   ContainerBreak,
   GlassShatter,
