@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/Collector.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "platform/audio/AudioService.h"
@@ -21,6 +20,9 @@ namespace {
 constexpr double kPauseDuckSeconds = 0.1;  // renewed every paused frame
 
 float Rate(float semitones) { return std::pow(2.0f, semitones / 12.0f); }
+
+// The interface clock, as the mixer's: it runs on through a pause.
+double Now() { return TicksToSeconds(Engine::Current().Time().InterfaceNow()); }
 
 std::string Text(const nlohmann::ordered_json& line, const char* key) {
   const auto it = line.find(key);
@@ -56,14 +58,9 @@ void SoundListener::Start(const SoundSheet& sheet) {
     });
 }
 
-float SoundListener::ItemSemitones(int score, int pocket) const {
-  if (pocket < 1 || score < 1 || mix_.itemSteps.empty()) return 0.0f;
-  const int full = (score - 1) / pocket;   // pockets already full before this item
-  const int place = (score - 1) % pocket;  // 0 for a pocket's first item
-  const std::size_t steps = mix_.itemSteps.size();
-  // A pocket bigger than the scale holds its top note.
-  const float step = mix_.itemSteps[std::min(static_cast<std::size_t>(place), steps - 1)];
-  return step + std::min(static_cast<float>(full) * mix_.pocketLift, mix_.pocketLiftMax);
+float SoundListener::RunSemitones(int step) const {
+  if (step < 0 || mix_.runSteps.empty()) return 0.0f;
+  return mix_.runSteps[std::min(static_cast<std::size_t>(step), mix_.runSteps.size() - 1)];
 }
 
 // ---- what the game says ----------------------------------------------------------------------
@@ -79,14 +76,26 @@ void SoundListener::Hear(std::string_view event, const Json& line) {
       PlayFrom(Cue::PocketItem, who);
       return;
     }
-    const Collector* c = nullptr;
-    if (SceneObject* o = Character(who)) c = o->GetComponent<Collector>();
-    PlayFrom(Cue::ItemArrive, who, ItemSemitones(to, c ? c->pocketsDevider : 1));
+    const double now = Now();
+    auto [run, fresh] = runs_.try_emplace(who);
+    run->second.step = !fresh && now - run->second.last <= mix_.runGap ? run->second.step + 1 : 0;
+    run->second.last = now;
+    PlayFrom(Cue::ItemArrive, who, RunSemitones(run->second.step));
   } else if (event == "fight") {
-    const auto loser = line.find("loser");
-    if (loser == line.end() || !loser->is_string()) return;  // nobody lost: the stuns say it
-    const std::string lost = loser->get<std::string>();
     const std::string handler = Text(line, "handler"), other = Text(line, "other");
+    const auto loser = line.find("loser");
+    if (loser == line.end() || !loser->is_string()) {
+      // Nobody lost: they only touched (a tie's stuns say the rest). Both sides report the same
+      // touch, so a pair is heard once in a while.
+      const std::string pair = std::min(handler, other) + "\n" + std::max(handler, other);
+      const double now = Now();
+      const auto last = lastBump_.find(pair);
+      if (last != lastBump_.end() && now - last->second < mix_.bumpGap) return;
+      lastBump_[pair] = now;
+      PlayFrom(Cue::Bump, handler == playerName_ || other == playerName_ ? playerName_ : handler);
+      return;
+    }
+    const std::string lost = loser->get<std::string>();
     const std::string& winner = lost == handler ? other : handler;
     if (lost == playerName_) Play(Cue::Robbed);
     else if (winner == playerName_) Play(Cue::FightWon);
@@ -172,6 +181,8 @@ void SoundListener::Refresh() {
   Engine& engine = Engine::Current();
   load_ = engine.LoadsCompleted();
   characters_.clear();
+  runs_.clear();
+  lastBump_.clear();
   gm_ = nullptr;
   player_ = nullptr;
   playerName_.clear();
