@@ -187,8 +187,8 @@ SoundDesign ContainerBreak() {
 SoundDesign GlassShatter() {
   // A crack in the bright band (no rumble under it, no fizz above it) and the pings of a few
   // falling shards, over in a quarter of a second.
-  SoundDesign d{"glass", {Soft(Thin(Hiss(0, 0.02f, 22000, 0.55f, 0.34f, Pluck(0.11f, 0.05f), 31), 2200), 0.55f),
-                          Soft(Thin(Hiss(0, 0.01f, 12000, 0.4f, 0.22f, Pluck(0.04f), 32), 900), 0.4f)}};
+  SoundDesign d{"glass", {Thin(Hiss(0, 0.02f, 14000, 0.3f, 0.5f, Pluck(0.11f, 0.05f), 31), 2400),
+                          Thin(Hiss(0, 0.01f, 9000, 0.3f, 0.3f, Pluck(0.04f), 32), 1000)}};
   const float pings[][2] = {{0.01f, 3150}, {0.04f, 4400}, {0.07f, 2650}, {0.11f, 3900}, {0.15f, 3400}};
   for (const auto& p : pings) d.tones.push_back(Osc(Wave::Sine, p[0], 0.01f, p[1], 0.13f, Pluck(0.07f, 0.03f)));
   return d;
