@@ -181,7 +181,9 @@ class OpenALDevice final : public AudioDevice {
   std::vector<ALuint> buffers_;
   std::vector<bool> stereo_;        // per buffer
   std::vector<bool> sourceStereo_;  // per voice: what it plays now
+#if defined(AL_DIRECT_CHANNELS_SOFT)
   bool directChannels_ = false;
+#endif
 };
 
 std::unique_ptr<AudioDevice> Finish(ALCdevice* device, const ALCint* attributes, bool loopback,
