@@ -23,6 +23,8 @@ struct Options {
   std::optional<int> level;            // stores LVL before the first round
   std::optional<std::string> trace;    // round trace file (JSON lines)
   std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
+  std::optional<std::string> log;      // headless: every log line into this file (warnings stay on stderr)
+  bool verbose = false;                // headless: every log line on stderr, not only warnings and errors
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::string skill = "expert";        // headless autopilot: novice, average or expert
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen

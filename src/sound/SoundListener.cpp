@@ -52,7 +52,7 @@ void SoundListener::Start(const SoundSheet& sheet) {
       try {
         Hear(event, line);
       } catch (const std::exception& e) {
-        if (!failed_) Log::Info("sound: cannot play for {}: {}", event, e.what());
+        if (!failed_) Log::Warning("sound: cannot play for {}: {}", event, e.what());
         failed_ = true;
       }
     });

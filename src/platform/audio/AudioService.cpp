@@ -58,7 +58,7 @@ bool AudioService::FinishRecording() {
   Render(Now(), true);
   const bool ok = recording_->Close();
   recording_.reset();
-  if (!ok) Log::Info("audio: the recording could not be written completely");
+  if (!ok) Log::Error("audio: the recording could not be written completely");
   return ok;
 }
 
