@@ -3,8 +3,9 @@
 // the trace's observers (scores and their causes, fights, stuns, breaks, coins, the round's start
 // and end, the end screens, button taps) and reads the round timer and the player's position
 // once a frame; no rule of the game calls it. Pickups rise along a quick run, timed on the
-// interface clock; its random pitch differences come from the presentation stream. The player's settings SoundEffectsOn and MusicOn are read every frame,
-// so a change takes effect at once, mid-round included.
+// interface clock; its random pitch differences come from the presentation stream. The player's
+// settings SoundEffectsOn and MusicOn are read every frame, so a change takes effect at once,
+// mid-round included.
 #include <array>
 #include <cstdint>
 #include <map>
