@@ -18,8 +18,9 @@ GROUP[run]="build-essential cmake ninja-build pkg-config
   libopenal-dev"
 # A window needs the GL drivers; headless runs do not.
 GROUP[window]="libgl1-mesa-dri libegl-mesa0"
+# libebur128: the loudness test's EBU R128 meter (integrated, range, true peak).
 GROUP[test]="${GROUP[run]} ${GROUP[window]}
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libebur128-dev
   xvfb xauth libxtst6 python3
   desktop-file-utils
   python3-matplotlib"  # the balance report's plots, drawn by /usr/bin/python3
