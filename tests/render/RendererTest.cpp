@@ -163,6 +163,8 @@ TEST_F(RendererTest, HiddenMeshesAreNotDrawn) {
 TEST_F(RendererTest, ASharedMaterialRecoloursEveryRenderer) {
   Engine engine;
   Boot(engine);
+  // Near the far corner, where two of the walls are in view.
+  engine.CurrentScene().FindWithTag("Player")->SetPosition({14.0f, 0.0f, 16.0f});
   const Color green{0.1f, 0.9f, 0.1f, 1.0f};
   const Shot before = Render(engine, 540, 960);
   const int beforeCount = testing::CountHue(before.picture, green, 0, 0, 540, 960);
