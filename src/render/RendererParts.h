@@ -20,6 +20,16 @@ class Feedback;
 // (timer, wallet, pause button, and the in-round board at six rows, 40% down a 9.6 unit canvas).
 inline constexpr float kMarkerTopBand = 0.42f;
 
+// Where an off-screen marker goes: on the screen's edge, less `margin`, along the ray from the
+// middle towards the subject's projected point (`ahead` false: it is behind the eye, where the
+// projection turns over). The top band is the interface's: a marker that would land there goes
+// to the side edge just below it. `direction` points from the middle towards the subject.
+struct MarkerSpot {
+  Vec2 at{0.0f};
+  Vec2 direction{0.0f, -1.0f};
+};
+MarkerSpot EdgeMarkerSpot(Vec2 projected, bool ahead, Vec2 pixels, float margin, float topBand);
+
 struct Renderer::World {
   World();
   ~World();

@@ -20,7 +20,7 @@ namespace heist {
 namespace {
 
 // Shapes the fragment shader knows; sprites by name map onto them.
-enum Shape { kRect = 0, kRounded = 1, kDisc = 2, kCoin = 3, kText = 4, kRing = 5, kGlow = 6, kConfetti = 7, kStar = 8 };
+enum Shape { kRect = 0, kRounded = 1, kDisc = 2, kCoin = 3, kText = 4, kRing = 5, kGlow = 6, kConfetti = 7, kStar = 8, kWedge = 9 };
 
 Shape ShapeOf(const std::string& sprite) {
   if (sprite.empty()) return kRect;
@@ -31,6 +31,7 @@ Shape ShapeOf(const std::string& sprite) {
   if (sprite == "glow") return kGlow;
   if (sprite == "confetti") return kConfetti;
   if (sprite == "star") return kStar;
+  if (sprite == "wedge") return kWedge;
   return kRect;
 }
 
@@ -106,6 +107,11 @@ void main() {
     }
   } else if (shape == 8) {
     a = cover(star(p, min(vHalf.x, vHalf.y), 0.45));
+  } else if (shape == 9) {
+    // A wedge pointing along +x: the apex at the right edge's middle, the base along the left edge.
+    vec2 h = vHalf;
+    float side = (abs(p.y) * 2.0 * h.x - h.y * (h.x - p.x)) / sqrt(4.0 * h.x * h.x + h.y * h.y);
+    a = cover(max(-h.x - p.x, side));
   } else if (shape == 7) {
     vec2 cell = floor(p / 14.0);
     float h = hash(cell);
