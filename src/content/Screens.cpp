@@ -433,11 +433,14 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   SceneObject& progress = Place(s, "LevelProgress", uiObj, kTop, {4.6f, 0.95f}, {0.0f, kRankPanelTop});
   Box(s, "Back", progress, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Text(s, "RankCaption", progress, kTop, {0.0f, -0.2f}, "RANK", kSmall, kGrey);
-  gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.2f, -0.1f}, "0",
-                        kHeading, kGold, TextAlign::Left);
-  gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, -0.1f}, "1",
-                     kHeading, kGold, TextAlign::Right);
-  SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {3.0f, 0.3f}, {0.0f, -0.1f});
+  // The two ranks either side of the bar, each in the room the bar leaves it (a long rank shrinks).
+  constexpr float kRankBar = 2.6f, kRankEdge = 0.2f;
+  constexpr float kRankWidth = (4.6f - kRankBar) * 0.5f - kRankEdge - 0.08f;
+  gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {kRankEdge, -0.1f},
+                        "0", kHeading, kGold, TextAlign::Left, kRankWidth);
+  gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-kRankEdge, -0.1f}, "1",
+                     kHeading, kGold, TextAlign::Right, kRankWidth);
+  SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {kRankBar, 0.3f}, {0.0f, -0.1f});
   Box(s, "Track", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.2f}, "rounded");
   Image& rankFill = Box(s, "Fill", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kGreen, "rounded");
   rankFill.type = ImageType::Filled;
@@ -471,8 +474,9 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
                         {0.3f, 0.0f}, kWhite, "coin");
   Money& money = wallet.AddComponent<Money>();
   money._coinImage = coinIcon.Object();
+  // The amount has the room right of the coin, and shrinks to it when long.
   money._moneyText = Text(s, "Amount", wallet, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.15f, 0.0f}, "0", kBody,
-                          kWhite, TextAlign::Right, 1.0f);
+                          kWhite, TextAlign::Right, 0.95f);
   out.money = money;
 
   SceneObject& spawnerObj = Place(s, "CoinsSpawner", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});

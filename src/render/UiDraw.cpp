@@ -318,8 +318,7 @@ void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& jo
     if (const Label* label = object->GetComponent<Label>(); label && label->Enabled() && !label->Text().empty()) {
       Color color = label->GetColor();
       color.a = label->EffectiveAlpha();
-      const Vec2 scale = glm::abs(CanvasScale(*object));
-      const float height = label->FontSize() * ppu * scale.y;
+      const float height = LabelHeight(*label, font) * ppu;
       if (color.a > 0.0f && height >= 1.0f) {
         const Vec2 pen = PlaceText(font, label->Text(), label->Alignment(), pivot, height).pen;
         const std::vector<GlyphQuad> glyphs = font.Layout(label->Text(), height);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "render/TextPlacement.h"
 #include "support/ScreensFixture.h"
 #include "ui/LoseScreen.h"
+#include "ui/Money.h"
 #include "ui/PauseMenu.h"
 #include "ui/SmallLeaderboard.h"
 #include "ui/WinScreen.h"
@@ -250,6 +252,39 @@ TEST_F(ScreenLayout, TheLoseScreenWithTheFinalBoard) {
   ExpectLaidOut({"Wallet", "LoseScreen/Title", "LoseScreen/Level", "LoseScreen/CountDown", "LevelProgress",
                  "LeaderBoard", "LoseScreen/ClaimButton"});
   ExpectRowsApart("LeaderBoard");
+}
+
+// A number of any 32-bit size fits its box: the wallet's amount stays clear of its coin, the
+// rank's two numbers clear of the rank's bar, at every window size.
+TEST_F(ScreenLayout, NumbersOfAnySizeFitTheirBoxes) {
+  for (const int amount : {0, 7, 1234567, 99999999, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(amount);
+    configure = [amount](Screens&, GameManager&) { Settings().SetInt("money", amount); };
+    Load();
+    Label& shown = *ui().money->_moneyText;
+    ASSERT_EQ(shown.Text(), std::to_string(amount));
+    // The rank panel's numbers, as long as they come.
+    Find("LevelProgress").SetActive(true);
+    Find("LevelProgress/CurrentRang").GetComponent<Label>()->Text(std::to_string(amount));
+    Find("LevelProgress/NextRang").GetComponent<Label>()->Text(std::to_string(std::numeric_limits<int>::max()));
+    for (const auto& w : kWindows) {
+      SCOPED_TRACE(w.name);
+      ui().canvas->Layout(w.pixels);
+      const std::optional<Rect> text = DrawnRect(shown.Object());
+      ASSERT_TRUE(text);
+      EXPECT_TRUE(Inside(*text, InterfaceRect(Find("Wallet")))) << Describe(*text);
+      EXPECT_FALSE(Meet(*text, InterfaceRect(Find("Wallet/CoinIcon")))) << Describe(*text);
+      // Readable still: eleven characters keep more than 0.4 of the type size the scene gave it.
+      EXPECT_GE(text->Size().y, shown.FontSize() * 0.4f) << Describe(*text);
+      const Rect bar = InterfaceRect(Find("LevelProgress/RangBar"));
+      for (const char* rank : {"LevelProgress/CurrentRang", "LevelProgress/NextRang"}) {
+        const std::optional<Rect> r = DrawnRect(Find(rank));
+        ASSERT_TRUE(r) << rank;
+        EXPECT_TRUE(Inside(*r, InterfaceRect(Find("LevelProgress")))) << rank << " " << Describe(*r);
+        EXPECT_FALSE(Meet(*r, bar)) << rank << " " << Describe(*r) << " meets the bar " << Describe(bar);
+      }
+    }
+  }
 }
 
 }  // namespace
