@@ -391,8 +391,10 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   InGameScreen& inGame = inGameObj.AddComponent<InGameScreen>();
   // As high as the wallet and narrow enough to keep clear of it on the narrowest phone.
   Image& timerBack = Box(s, "TimerBack", inGameObj, kTop, {1.2f, 0.6f}, {0.0f, -0.1f}, kPanel, "rounded");
+  timerBack.Object().SetTag(kHudScaling.tag);
   gm.timerText = Text(s, "Timer", timerBack.Object(), kCenter, {0.0f, 0.0f}, "0", kHeading);
   SceneObject& barObj = Place(s, "ProgressBar", inGameObj, kTop, {2.4f, 0.3f}, {0.0f, -0.95f});
+  barObj.SetTag(kHudScaling.tag);
   Box(s, "Track", barObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Image& fill = Box(s, "Fill", barObj, kStretch, {-0.08f, -0.08f}, {0.0f, 0.0f}, kGold, "rounded");
   fill.type = ImageType::Filled;
@@ -407,6 +409,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   // The pause button: top right, under the wallet (the top-left corner is the cheat menu's).
   Image& pauseFace = Box(s, "PauseButton", inGameObj, kTopRight, {0.8f, 0.8f}, {-0.1f, -1.35f}, kPanel, "rounded");
   pauseFace.raycastTarget = true;
+  pauseFace.Object().SetTag(kHudScaling.tag);
   Box(s, "BarLeft", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {-0.11f, 0.0f}, kWhite);
   Box(s, "BarRight", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {0.11f, 0.0f}, kWhite);
   Button& pauseButton = pauseFace.Object().AddComponent<Button>();
@@ -454,6 +457,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   // phone's width and a quarter of its height.
   const Vec2 smallSize{0.1f + kSmallRow.x * 1.2f, kSmallRowStep * 5.0f + kSmallRow.y * 1.2f};
   SceneObject& smallObj = Place(s, "SmallLeaderboard", canvasObj, kTopLeft, smallSize, {0.0f, -1.45f});
+  smallObj.SetTag(kHudScaling.tag);
   SmallLeaderboard& small = smallObj.AddComponent<SmallLeaderboard>();
   BuildRows(s, smallObj, small);
   out.smallLeaderboard = small;
@@ -469,6 +473,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
 
   // ---- the wallet and the coins ----
   SceneObject& wallet = Place(s, "Wallet", canvasObj, kTopRight, {1.7f, 0.6f}, {-0.1f, -0.1f});
+  wallet.SetTag(kHudScaling.tag);
   Box(s, "Back", wallet, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Image& coinIcon = Box(s, "CoinIcon", wallet, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}}, {0.46f, 0.46f},
                         {0.3f, 0.0f}, kWhite, "coin");

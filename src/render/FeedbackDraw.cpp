@@ -58,6 +58,7 @@ MarkerSpot EdgeMarkerSpot(Vec2 projected, bool ahead, Vec2 pixels, float margin,
 void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp, const Feedback& feedback,
                                        DrawStats& stats) {
   vertices.clear();
+  LayOutInterface(scene, pixels);  // the markers keep below the round's pieces as they are drawn
   const float unit = std::min(pixels.x, pixels.y);  // sizes follow the short side
 
   auto quad = [&](Vec2 centre, Vec2 half, Color c, float shape, float corner = 0.0f, float angle = 0.0f) {
@@ -166,11 +167,12 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
   // round and gold is what items look like.
   const float margin = unit * 0.06f, size = unit * 0.045f;
   const Color outline{0.08f, 0.06f, 0.12f, 0.85f};
+  const float band = MarkerTopBand(scene, pixels);
   for (const MarkerTarget& m : feedback.MarkerTargets(scene)) {
     const Projected at = Project(vp, m.who->Position() + Vec3{0.0f, 1.0f, 0.0f}, pixels);
     const bool inside = at.ahead && at.at.x >= 0 && at.at.x <= pixels.x && at.at.y >= 0 && at.at.y <= pixels.y;
     if (inside) continue;
-    const MarkerSpot spot = EdgeMarkerSpot(at.at, at.ahead, pixels, margin, kMarkerTopBand);
+    const MarkerSpot spot = EdgeMarkerSpot(at.at, at.ahead, pixels, margin, band);
     const float angle = std::atan2(spot.direction.y, spot.direction.x);
     const Vec2 back = spot.at - spot.direction * size * 1.2f;
     if (m.leader) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/Screens.h"
 #include "platform/presentation/CanvasGroup.h"
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
@@ -193,13 +194,48 @@ Renderer::Interface::~Interface() {
   glDeleteVertexArrays(1, &vao);
 }
 
+void ScaleRoundHud(Scene& scene) {
+  for (SceneObject* o : scene.FindAllWithTag(kHudScaling.tag)) {
+    const RectPlacement* place = o->GetComponent<RectPlacement>();
+    const Canvas* canvas = place ? place->GetCanvas() : nullptr;
+    if (!canvas) continue;
+    const float ppu = canvas->PixelsPerUnit();
+    const float k = ppu > 0.0f ? std::clamp(kHudScaling.pixelsPerUnit / ppu, 1.0f, kHudScaling.most) : 1.0f;
+    // Grown about its anchor, its offset from it too, so the pieces keep their gaps. Kept on the
+    // object, not put back after the draw: taps on the pause button hit what is drawn.
+    const float was = o->LocalScale().x;
+    if (std::fabs(was - k) < 1e-6f || !(was > 0.0f)) continue;
+    RectPlacement& movable = *o->GetComponent<RectPlacement>();
+    movable.AnchoredPosition(movable.AnchoredPosition() * (k / was));
+    o->SetLocalScale({k, k, 1.0f});
+  }
+}
+
+float MarkerTopBand(Scene& scene, Vec2 pixels) {
+  float band = kMarkerTopBand;
+  if (!(pixels.y > 0.0f)) return band;
+  for (SceneObject* o : scene.FindAllWithTag(kHudScaling.tag)) {
+    const RectPlacement* place = o->GetComponent<RectPlacement>();
+    const Canvas* canvas = place ? place->GetCanvas() : nullptr;
+    if (!canvas || !o->ActiveInScene()) continue;
+    const float bottom = canvas->CanvasToScreen(place->CanvasRect().min).y;
+    band = std::max(band, 1.0f - bottom / pixels.y + 0.02f);
+  }
+  return std::min(band, 0.9f);
+}
+
 bool Renderer::Interface::Valid(std::string& error) const {
   if (!program.Valid()) error = program.Error();
   return error.empty();
 }
 
-void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats) {
+void LayOutInterface(Scene& scene, Vec2 pixels) {
   for (Canvas* c : scene.FindObjectsOfType<Canvas>()) c->Layout(pixels);
+  ScaleRoundHud(scene);
+}
+
+void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats) {
+  LayOutInterface(scene, pixels);
 
   glUseProgram(program.Id());
   glUniform2f(program.Uniform("uPixels"), pixels.x, pixels.y);

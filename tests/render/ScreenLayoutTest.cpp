@@ -34,7 +34,8 @@ constexpr struct {
 } kWindows[] = {{"1280x720", {1280.0f, 720.0f}},
                 {"720x1280", {720.0f, 1280.0f}},
                 {"500x1000", {500.0f, 1000.0f}},
-                {"390x844", {390.0f, 844.0f}}};
+                {"390x844", {390.0f, 844.0f}},
+                {"844x390", {844.0f, 390.0f}}};
 
 constexpr float kSlack = 1e-3f;  // canvas units: rounding, not layout
 constexpr float kGap = 0.05f;    // widgets that must stay apart keep this much air (7 pixels on a 720 wide phone)
@@ -121,7 +122,7 @@ class ScreenLayout : public ScreensFixture {
     Canvas& canvas = *ui().canvas;
     for (const auto& w : kWindows) {
       SCOPED_TRACE(w.name);
-      canvas.Layout(w.pixels);
+      LayOut(w.pixels);
       const Rect area = canvas.CanvasRect();
       std::vector<std::pair<std::string, Rect>> shown;
       for (const std::string& path : apart) {
@@ -153,10 +154,9 @@ class ScreenLayout : public ScreensFixture {
   // The six rows of a board, each as its own rect (a glow behind the player's row may reach
   // over its neighbours), never meet, at every window size.
   void ExpectRowsApart(const std::string& board) {
-    Canvas& canvas = *ui().canvas;
     for (const auto& w : kWindows) {
       SCOPED_TRACE(w.name);
-      canvas.Layout(w.pixels);
+      LayOut(w.pixels);
       std::vector<Rect> rows;
       for (int i = 1; i <= 6; ++i) {
         const std::optional<Rect> r = DrawnRect(Find(board + "/Row" + std::to_string(i)));
@@ -168,6 +168,12 @@ class ScreenLayout : public ScreensFixture {
           EXPECT_FALSE(Meet(rows[i], rows[j])) << board << " rows " << i + 1 << " " << Describe(rows[i]) << " and "
                                                << j + 1 << " " << Describe(rows[j]);
     }
+  }
+
+  // As the renderer lays the interface out for a window before it draws.
+  void LayOut(Vec2 pixels) {
+    ui().canvas->Layout(pixels);
+    ScaleRoundHud(engine->CurrentScene());
   }
 
   Font font{Font::DefaultPath()};
@@ -203,13 +209,22 @@ TEST_F(ScreenLayout, TheRoundWithSixRowsAndTheWidestNames) {
   ExpectLaidOut({"Wallet", "InGameScreen/TimerBack", "InGameScreen/ProgressBar", "InGameScreen/PauseButton",
                  "SmallLeaderboard", "JoyCanvas", "FirstRoundHint/Shown/Line"});
   ExpectRowsApart("SmallLeaderboard");
-  // The off-screen markers keep to the window below the board.
+  // The off-screen markers keep to the window below the board; the board's names read, a
+  // capital at least 12 pixels tall.
   Canvas& canvas = *ui().canvas;
   for (const auto& w : kWindows) {
-    canvas.Layout(w.pixels);
+    LayOut(w.pixels);
+    for (int i = 1; i <= 6; ++i) {
+      const Label& name = *Find("SmallLeaderboard/Row" + std::to_string(i) + "/Name").GetComponent<Label>();
+      const float pixels = LabelHeight(name, font) * canvas.PixelsPerUnit();
+      const std::vector<GlyphQuad> glyphs = font.Layout("P", pixels);
+      ASSERT_EQ(glyphs.size(), 1u);
+      EXPECT_GE(glyphs[0].max.y - glyphs[0].min.y, 12.0f) << w.name << " row " << i;
+    }
     const std::optional<Rect> board = Drawn(Find("SmallLeaderboard"));
     ASSERT_TRUE(board);
-    EXPECT_GE(canvas.CanvasToScreen(board->min).y, w.pixels.y * (1.0f - kMarkerTopBand)) << w.name;
+    EXPECT_GE(canvas.CanvasToScreen(board->min).y, w.pixels.y * (1.0f - MarkerTopBand(engine->CurrentScene(), w.pixels)))
+        << w.name;
   }
 }
 
