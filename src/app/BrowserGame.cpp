@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameGovernor.h"
 #include "app/GameSession.h"
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
@@ -35,7 +35,7 @@
 namespace heist {
 
 void ShowPageFailure(const std::string& message) {
-  std::fprintf(stderr, "pocket-heist: %s\n", message.c_str());
+  // The page puts it on the console too, once.
   EM_ASM({ if (Module.heistFail) Module.heistFail(UTF8ToString($0)); }, message.c_str());
 }
 
@@ -62,6 +62,10 @@ struct BrowserGame {
   long fingersDown = 0;
   std::uint64_t rewritesSynced = 0;
   Vec2 pixels{0.0f};
+  // The page's frame callback cannot wait: while nothing moves it runs the game (input is read in
+  // every frame) and skips the drawing.
+  FrameGovernor governor;
+  Vec2 drawnPixels{0.0f};  // a resized canvas is cleared, so it is drawn whatever the governor says
 
   void Frame();
   void LoseFocus();
@@ -166,7 +170,11 @@ void BrowserGame::Frame() {
   }
   // A paused world stands still on screen too.
   const float seconds = static_cast<float>(TicksToSeconds(shown && !pausedFrame ? FrameTicks(real) : 0));
-  renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+  const bool quiet = GameIsQuiet(engine) && !joystick.Pressed();
+  if (governor.ShouldDraw(quiet, began) || s.pixels != drawnPixels) {
+    renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+    drawnPixels = s.pixels;
+  }
   frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
   if (frames == 1) EM_ASM({ if (Module.heistFirstFrame) Module.heistFirstFrame(); });
