@@ -29,7 +29,7 @@ struct CameraFraming {
   // Shares of the picture's width and height the player keeps from its edges; more above and
   // below, where the timer and the board are and where the thumb is.
   float playerMargin = 0.12f;
-  float playerMarginAbove = 0.34f;
+  float playerMarginAbove = 0.4f;
   float playerMarginBelow = 0.3f;
   float followRate = 6.0f;      // per second: the share of the gap closed is rate * dt
   float snapDistance = 15.0f;   // a jump this far (a new round) is followed at once
