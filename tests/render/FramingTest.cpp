@@ -18,6 +18,8 @@
 #include "platform/presentation/MeshRenderer.h"
 #include "render/Framebuffer.h"
 #include "render/Renderer.h"
+#include "platform/presentation/RectPlacement.h"
+#include "support/RenderPixels.h"
 #include "support/KeepGlDriver.h"
 
 namespace heist {
@@ -51,25 +53,34 @@ float SkyShare(const Picture& pic) {
   return static_cast<float>(n) / static_cast<float>(pic.width * pic.height);
 }
 
-// The rows a character covers on screen: the picture drawn again without its meshes differs
-// exactly where it shows. 0 when it is off screen.
-int HeightInPixels(const ShotView& v, SceneObject& character) {
+// Where a character shows on screen (top-left origin, half-open): the picture drawn again
+// without its meshes differs exactly there. Empty when it is off screen.
+testing::PixelBox Silhouette(const ShotView& v, SceneObject& character) {
   std::vector<MeshRenderer*> meshes;
   for (MeshRenderer* r : character.GetComponentsInChildren<MeshRenderer>())
     if (r->Enabled()) meshes.push_back(r);
   for (MeshRenderer* r : meshes) r->SetEnabled(false);
   const Picture without = v.redraw();
   for (MeshRenderer* r : meshes) r->SetEnabled(true);
-  int top = v.picture.height, bottom = -1;
+  testing::PixelBox box{v.picture.width, v.picture.height, 0, 0};
   for (int y = 0; y < v.picture.height; ++y)
     for (int x = 0; x < v.picture.width; ++x) {
       const Picture::Pixel p = v.picture.At(x, y), q = without.At(x, y);
       if (p.r == q.r && p.g == q.g && p.b == q.b) continue;
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-      break;
+      box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
     }
-  return bottom < 0 ? 0 : bottom - top + 1;
+  return box.x1 > box.x0 ? box : testing::PixelBox{};
+}
+
+// The fixed joystick's ring on screen (top-left origin).
+testing::PixelBox JoystickBox(Scene& scene, int pictureHeight) {
+  const SceneObject* base = scene.FindByName("JoystickBase");
+  const RectPlacement* place = base ? base->GetComponent<RectPlacement>() : nullptr;
+  if (!place || !place->GetCanvas()) return {};
+  const Rect r = place->CanvasRect();
+  const Vec2 lo = place->GetCanvas()->CanvasToScreen(r.min), hi = place->GetCanvas()->CanvasToScreen(r.max);
+  return {static_cast<int>(lo.x), pictureHeight - static_cast<int>(hi.y), static_cast<int>(hi.x),
+          pictureHeight - static_cast<int>(lo.y)};
 }
 
 class FramingTest : public ::testing::Test {
@@ -117,13 +128,29 @@ TEST_F(FramingTest, CharactersStandTallOnAPhoneUpright) {
     ASSERT_TRUE(Take(shot, kShapes[0], [&](const ShotView& v) {
       SceneObject* player = v.engine.CurrentScene().FindWithTag("Player");
       ASSERT_NE(player, nullptr);
-      const int height = HeightInPixels(v, *player);
+      const testing::PixelBox box = Silhouette(v, *player);
       SCOPED_TRACE("level " + std::to_string(shot.level) + " seed " + std::to_string(shot.seed) + " at " + shot.at);
-      EXPECT_GE(height, 36);
-      shortest = std::min(shortest, height);
+      EXPECT_GE(box.y1 - box.y0, 36);
+      shortest = std::min(shortest, box.y1 - box.y0);
     }));
   }
   std::printf("the player at 390x844: at least %d px tall\n", shortest);
+}
+
+// On its side the picture is short: the player still stands clear of the joystick's ring.
+TEST_F(FramingTest, OnItsSideThePlayerStandsClearOfTheJoystick) {
+  for (const Shot& shot : kShots) {
+    ASSERT_TRUE(Take(shot, kShapes[1], [&](const ShotView& v) {
+      Scene& scene = v.engine.CurrentScene();
+      const testing::PixelBox body = Silhouette(v, *scene.FindWithTag("Player"));
+      const testing::PixelBox stick = JoystickBox(scene, v.picture.height);
+      SCOPED_TRACE("level " + std::to_string(shot.level) + " seed " + std::to_string(shot.seed) + " at " + shot.at);
+      ASSERT_GT(body.y1, body.y0) << "the player is in the picture";
+      ASSERT_GT(stick.y1, stick.y0);
+      const bool overlap = body.x0 < stick.x1 && stick.x0 < body.x1 && body.y0 < stick.y1 && stick.y0 < body.y1;
+      EXPECT_FALSE(overlap) << "player rows " << body.y0 << ".." << body.y1 << ", ring rows " << stick.y0 << ".." << stick.y1;
+    }));
+  }
 }
 
 }  // namespace
