@@ -245,6 +245,8 @@ int RunInBrowser(const Options& given) {
     return 1;
   }
   g->renderer->feedback = &g->feedback;
+  // Before the first load: the settings panel offers vibration only where there is a device.
+  UseBrowserVibration(g->session.engine.Service<HapticsService>());
   // The log stays on the console, where a page's diagnostics are looked for.
   if (auto error = PrepareSession(g->session, options, false, false, true)) {
     ShowPageFailure(*error);
@@ -257,7 +259,6 @@ int RunInBrowser(const Options& given) {
   Engine& engine = g->session.engine;
   // Web Audio starts suspended until the player's first tap; the page script resumes it then.
   engine.Service<AudioService>().OpenPlayback();
-  UseBrowserVibration(engine.Service<HapticsService>());
   engine.Service<SoundListener>().Start(GameSounds());
   game = std::move(g);
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);
