@@ -394,8 +394,10 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   InGameScreen& inGame = inGameObj.AddComponent<InGameScreen>();
   // As high as the wallet and narrow enough to keep clear of it on the narrowest phone.
   Image& timerBack = Box(s, "TimerBack", inGameObj, kTop, {1.2f, 0.6f}, {0.0f, -0.1f}, kPanel, "rounded");
+  timerBack.Object().SetTag(kHudScaling.tag);
   gm.timerText = Text(s, "Timer", timerBack.Object(), kCenter, {0.0f, 0.0f}, "0", kHeading);
   SceneObject& barObj = Place(s, "ProgressBar", inGameObj, kTop, {2.4f, 0.3f}, {0.0f, -0.95f});
+  barObj.SetTag(kHudScaling.tag);
   Box(s, "Track", barObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Image& fill = Box(s, "Fill", barObj, kStretch, {-0.08f, -0.08f}, {0.0f, 0.0f}, kGold, "rounded");
   fill.type = ImageType::Filled;
@@ -410,6 +412,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   // The pause button: top right, under the wallet (the top-left corner is the cheat menu's).
   Image& pauseFace = Box(s, "PauseButton", inGameObj, kTopRight, {0.8f, 0.8f}, {-0.1f, -1.35f}, kPanel, "rounded");
   pauseFace.raycastTarget = true;
+  pauseFace.Object().SetTag(kHudScaling.tag);
   Box(s, "BarLeft", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {-0.11f, 0.0f}, kWhite);
   Box(s, "BarRight", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {0.11f, 0.0f}, kWhite);
   Button& pauseButton = pauseFace.Object().AddComponent<Button>();
@@ -436,11 +439,14 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   SceneObject& progress = Place(s, "LevelProgress", uiObj, kTop, {4.6f, 0.95f}, {0.0f, kRankPanelTop});
   Box(s, "Back", progress, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Text(s, "RankCaption", progress, kTop, {0.0f, -0.2f}, "RANK", kSmall, kGrey);
-  gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.2f, -0.1f}, "0",
-                        kHeading, kGold, TextAlign::Left);
-  gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, -0.1f}, "1",
-                     kHeading, kGold, TextAlign::Right);
-  SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {3.0f, 0.3f}, {0.0f, -0.1f});
+  // The two ranks either side of the bar, each in the room the bar leaves it (a long rank shrinks).
+  constexpr float kRankBar = 2.6f, kRankEdge = 0.2f;
+  constexpr float kRankWidth = (4.6f - kRankBar) * 0.5f - kRankEdge - 0.08f;
+  gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {kRankEdge, -0.1f},
+                        "0", kHeading, kGold, TextAlign::Left, kRankWidth);
+  gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-kRankEdge, -0.1f}, "1",
+                     kHeading, kGold, TextAlign::Right, kRankWidth);
+  SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {kRankBar, 0.3f}, {0.0f, -0.1f});
   Box(s, "Track", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.2f}, "rounded");
   Image& rankFill = Box(s, "Fill", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kGreen, "rounded");
   rankFill.type = ImageType::Filled;
@@ -454,6 +460,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   // phone's width and a quarter of its height.
   const Vec2 smallSize{0.1f + kSmallRow.x * 1.2f, kSmallRowStep * 5.0f + kSmallRow.y * 1.2f};
   SceneObject& smallObj = Place(s, "SmallLeaderboard", canvasObj, kTopLeft, smallSize, {0.0f, -1.45f});
+  smallObj.SetTag(kHudScaling.tag);
   SmallLeaderboard& small = smallObj.AddComponent<SmallLeaderboard>();
   BuildRows(s, smallObj, small);
   out.smallLeaderboard = small;
@@ -469,13 +476,15 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
 
   // ---- the wallet and the coins ----
   SceneObject& wallet = Place(s, "Wallet", canvasObj, kTopRight, {1.7f, 0.6f}, {-0.1f, -0.1f});
+  wallet.SetTag(kHudScaling.tag);
   Box(s, "Back", wallet, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Image& coinIcon = Box(s, "CoinIcon", wallet, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}}, {0.46f, 0.46f},
                         {0.3f, 0.0f}, kWhite, "coin");
   Money& money = wallet.AddComponent<Money>();
   money._coinImage = coinIcon.Object();
+  // The amount has the room right of the coin, and shrinks to it when long.
   money._moneyText = Text(s, "Amount", wallet, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.15f, 0.0f}, "0", kBody,
-                          kWhite, TextAlign::Right, 1.0f);
+                          kWhite, TextAlign::Right, 0.95f);
   out.money = money;
 
   SceneObject& spawnerObj = Place(s, "CoinsSpawner", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
