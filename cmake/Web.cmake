@@ -76,6 +76,17 @@ target_link_libraries(web_app PUBLIC web_render)
 
 # --- the page
 set(FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The font cut down to what the renderer's atlas bakes (render/Font.cpp: printable ASCII, the
+# middle dot, the minus sign, the multiplication sign), without hinting, which stb_truetype does
+# not read: 10 KB of 760. The page's test checks it covers every text the game shows.
+set(FONT_CODES "U+0020-007E,U+00B7,U+2212,U+00D7")
+set(GAME_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans-game.ttf)
+add_custom_command(OUTPUT ${GAME_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND /usr/bin/python3 -m fontTools.subset ${FONT} --unicodes=${FONT_CODES} --no-hinting
+          --layout-features= --output-file=${GAME_FONT}
+  DEPENDS ${FONT} VERBATIM)
+add_custom_target(web_font DEPENDS ${GAME_FONT})
 add_executable(pocket-heist ${CMAKE_SOURCE_DIR}/src/app/BrowserMain.cpp)
 target_compile_options(pocket-heist PRIVATE -Wall -Wextra -Werror)
 # Whole-archive: the page calls into the app's exported functions, which nothing else references.
@@ -91,8 +102,9 @@ target_link_options(pocket-heist PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
   --pre-js ${CMAKE_SOURCE_DIR}/web/module-pre.js
   # The renderer's font, at the path it opens natively.
-  --preload-file ${FONT}@${FONT})
-set_property(TARGET pocket-heist APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/module-pre.js)
+  --preload-file ${GAME_FONT}@${FONT})
+add_dependencies(pocket-heist web_font)
+set_property(TARGET pocket-heist APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/module-pre.js ${GAME_FONT})
 
 set(PAGE_FILES index.html page.js manifest.webmanifest)
 set(page_outputs)

@@ -13,6 +13,7 @@ PACKAGES=(
   python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3
   # The browser build and its test: emcc, Debian's node modules it needs, headless Chromium.
   emscripten dpkg-dev chromium
+  brotli python3-fonttools zip  # web: precompressed assets, the subset font, the dist archive
 )
 # A node (with npm) from elsewhere serves as well; else Debian's.
 if ! command -v node >/dev/null; then PACKAGES+=(nodejs); fi

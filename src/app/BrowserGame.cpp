@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameGovernor.h"
 #include "app/GameSession.h"
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
@@ -43,7 +45,8 @@ namespace {
 
 // Everything the page's frames share; made once and kept for the life of the page.
 struct BrowserGame {
-  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine) {}
+  explicit BrowserGame(const Options& o) : options(o), session(o), feedback(session.engine) {}
+  Options options;
   BrowserPage page;
   GameSession session;
   Feedback feedback;
@@ -62,7 +65,15 @@ struct BrowserGame {
   long fingersDown = 0;
   std::uint64_t rewritesSynced = 0;
   Vec2 pixels{0.0f};
+  float density = 1.0f;  // canvas pixels per CSS pixel, as last drawn
+  FrameGovernor governor;
+  std::int64_t loadsSeen = 0;
+  // Start-up runs a step a frame, so that the page paints its loading screen and answers
+  // between them: the renderer (font and shaders), the level, the sounds.
+  int startupStep = 0;
+  std::vector<double> startupMs;  // what each step took
 
+  bool StartupStep();  // the next step; true once the game runs
   void Frame();
   void LoseFocus();
   void RegainFocus();
@@ -125,12 +136,56 @@ void BrowserGame::FeedMouse(const PageState& s, InputAxes& input) {
   FeedMouseButton(input, held, s.mouseHeld, s.presses, s.releases);
 }
 
-void BrowserGame::Frame() {
+// The start-up's steps, in order; their number tells the page how far it is.
+constexpr int kStartupSteps = 3;
+
+bool BrowserGame::StartupStep() {
   const double began = page.Seconds();
-  const PageState s = page.Poll();
+  // What the player did before the game runs is not played; the canvas keeps to the page.
+  page.Poll(governor.Cap());
+  Engine& engine = session.engine;
+  switch (startupStep) {
+    case 0:
+      renderer = std::make_unique<Renderer>();
+      if (!renderer->Valid()) {
+        ShowPageFailure(renderer->Error());
+        emscripten_cancel_main_loop();
+        return false;
+      }
+      renderer->feedback = &feedback;
+      break;
+    case 1:
+      // The log stays on the console, where a page's diagnostics are looked for.
+      if (auto error = PrepareSession(session, options, false, false, true)) {
+        ShowPageFailure(*error);
+        emscripten_cancel_main_loop();
+        return false;
+      }
+      break;
+    case 2:
+      // Web Audio starts suspended until the player's first tap; the page script resumes it then.
+      engine.Service<AudioService>().OpenPlayback();
+      UseBrowserVibration(engine.Service<HapticsService>());
+      engine.Service<SoundListener>().Start(GameSounds());
+      break;
+  }
+  startupMs.push_back((page.Seconds() - began) * 1000.0);
+  ++startupStep;
+  EM_ASM({ if (Module.heistStartup) Module.heistStartup($0, $1); }, startupStep, kStartupSteps);
+  if (startupStep < kStartupSteps) return false;
+  last = page.Seconds();
+  loadsSeen = engine.LoadsCompleted();
+  return true;
+}
+
+void BrowserGame::Frame() {
+  if (startupStep < kStartupSteps && !StartupStep()) return;
+  const double began = page.Seconds();
+  const PageState s = page.Poll(governor.Cap());
   const double real = began - last;
   last = began;
   pixels = s.pixels;
+  density = s.density;
   Engine& engine = session.engine;
   InputAxes& input = engine.Service<InputAxes>();
   input.ScreenSize(s.pixels);
@@ -158,6 +213,10 @@ void BrowserGame::Frame() {
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
   }
+  // Frame gaps tell the governor what the drawing costs; not those of a load or a return.
+  if (!shown || engine.LoadsCompleted() != loadsSeen || frames < 2) governor.Restart();
+  else governor.FrameGap(real, s.deviceRatio);
+  loadsSeen = engine.LoadsCompleted();
   const bool pausedFrame = engine.Paused();
   engine.RunFrame(shown ? FrameTicks(real) : 0);
   if (engine.Settings().Rewrites() != rewritesSynced) {
@@ -176,10 +235,13 @@ void BrowserGame::Frame() {
 // pixels from the canvas's top-left corner), the player and the wallet.
 std::string BrowserGame::State() {
   using nlohmann::json;
+  if (startupStep < kStartupSteps)
+    return json{{"frames", 0}, {"startupStep", startupStep}, {"startupMs", startupMs},
+                {"texts", json::array()}, {"buttons", json::array()}}.dump();
   Engine& engine = session.engine;
   Scene& scene = engine.CurrentScene();
   json texts = json::array(), buttons = json::array();
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = density;
   for (SceneObject* object : InterfaceDrawList(scene)) {
     const Label* label = object->GetComponent<Label>();
     if (label && label->EffectiveAlpha() > 0.01f && !label->Text().empty()) texts.push_back(label->Text());
@@ -210,6 +272,8 @@ std::string BrowserGame::State() {
               {"level", engine.Settings().GetInt("LVL", 1)},
               {"loads", engine.LoadsCompleted()},
               {"failures", engine.Failures().Total()},
+              {"density", density},
+              {"startupMs", startupMs},
               {"frameMs", costs}}
       .dump();
 }
@@ -231,26 +295,9 @@ int RunInBrowser(const Options& given) {
     ShowPageFailure(g->page.Error());
     return 1;
   }
-  g->renderer = std::make_unique<Renderer>();
-  if (!g->renderer->Valid()) {
-    ShowPageFailure(g->renderer->Error());
-    return 1;
-  }
-  g->renderer->feedback = &g->feedback;
-  // The log stays on the console, where a page's diagnostics are looked for.
-  if (auto error = PrepareSession(g->session, options, false, false, true)) {
-    ShowPageFailure(*error);
-    return 2;
-  }
-  g->last = g->page.Seconds();
   g->page.OnHidden([raw = g.get()] {
-    if (raw->visible) raw->LoseFocus();
+    if (raw->visible && raw->startupStep >= kStartupSteps) raw->LoseFocus();
   });
-  Engine& engine = g->session.engine;
-  // Web Audio starts suspended until the player's first tap; the page script resumes it then.
-  engine.Service<AudioService>().OpenPlayback();
-  UseBrowserVibration(engine.Service<HapticsService>());
-  engine.Service<SoundListener>().Start(GameSounds());
   game = std::move(g);
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);
   return 0;
