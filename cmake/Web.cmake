@@ -13,6 +13,8 @@ endif()
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# What emcc's link (binaryen's wasm-opt) optimises for: -O2, -Os or -Oz.
+set(HEIST_WEB_LINK_OPT "-O2" CACHE STRING "Optimisation of the browser build's link")
 # Exceptions carry failures to the engine's failure boundary; the browser's own are cheap.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
@@ -92,7 +94,7 @@ target_compile_options(pocket-heist PRIVATE -Wall -Wextra -Werror)
 # Whole-archive: the page calls into the app's exported functions, which nothing else references.
 target_link_libraries(pocket-heist PRIVATE -Wl,--whole-archive web_app -Wl,--no-whole-archive web_render)
 set_target_properties(pocket-heist PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HEIST_WEB_OUT} SUFFIX ".js")
-target_link_options(pocket-heist PRIVATE
+target_link_options(pocket-heist PRIVATE ${HEIST_WEB_LINK_OPT}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -lidbfs.js
