@@ -142,7 +142,7 @@ constexpr int kStartupSteps = 3;
 bool BrowserGame::StartupStep() {
   const double began = page.Seconds();
   // What the player did before the game runs is not played; the canvas keeps to the page.
-  page.Poll(governor.Cap());
+  page.Poll(governor.DensityCap());
   Engine& engine = session.engine;
   switch (startupStep) {
     case 0:
@@ -181,7 +181,7 @@ bool BrowserGame::StartupStep() {
 void BrowserGame::Frame() {
   if (startupStep < kStartupSteps && !StartupStep()) return;
   const double began = page.Seconds();
-  const PageState s = page.Poll(governor.Cap());
+  const PageState s = page.Poll(governor.DensityCap());
   const double real = began - last;
   last = began;
   pixels = s.pixels;
@@ -214,7 +214,7 @@ void BrowserGame::Frame() {
     input.SetAxis("Vertical", stick.y);
   }
   // Frame gaps tell the governor what the drawing costs; not those of a load or a return.
-  if (!shown || engine.LoadsCompleted() != loadsSeen || frames < 2) governor.Restart();
+  if (!shown || engine.LoadsCompleted() != loadsSeen || frames < 2) governor.RestartGaps();
   else governor.FrameGap(real, s.deviceRatio);
   loadsSeen = engine.LoadsCompleted();
   const bool pausedFrame = engine.Paused();
