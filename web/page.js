@@ -48,40 +48,42 @@
       : 'Starting…';
   }
 
-  // The code is fetched here rather than by the module, to count its bytes on the way.
-  function fetchCode(url) {
+  // The code is fetched and compiled here rather than by the module: its bytes are counted on
+  // the way, and it compiles as it arrives (off the page's thread, where the browser can), before
+  // the module's script has even come.
+  function counted(chunk) {
+    parts.code[0] += chunk.length;
+    if (parts.code[1] < parts.code[0]) parts.code[1] = parts.code[0];
+    progress();
+  }
+  function compileCode(url) {
     return fetch(url, { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
       if (!parts.code[1] && !response.headers.get('Content-Encoding')) parts.code[1] = +response.headers.get('Content-Length') || 0;
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader(), chunks = [], size = 0;
-      return (function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var bytes = new Uint8Array(size), at = 0;
-            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-            return bytes.buffer;
-          }
-          chunks.push(step.value);
-          size += step.value.length;
-          parts.code[0] = size;
-          if (parts.code[1] < size) parts.code[1] = size;
-          progress();
-          return pump();
-        });
-      })();
+      if (WebAssembly.compileStreaming && window.TransformStream && response.body && response.body.pipeThrough) {
+        var body = response.body.pipeThrough(new TransformStream({
+          transform: function (chunk, out) { counted(chunk); out.enqueue(chunk); },
+        }));
+        return WebAssembly.compileStreaming(new Response(body, { headers: { 'Content-Type': 'application/wasm' } }));
+      }
+      return response.arrayBuffer().then(function (bytes) {
+        counted(new Uint8Array(bytes));
+        return WebAssembly.compile(bytes);
+      });
     });
   }
 
   window.Module = {
     canvas: document.getElementById('canvas'),
     instantiateWasm: function (imports, done) {
-      (code || (code = fetchCode(bundle.wasm)))
-        .then(function (bytes) {
+      var compiled = code || (code = compileCode(bundle.wasm)), module = null;
+      compiled
+        .then(function (m) {
+          module = m;
           progress();
-          return WebAssembly.instantiate(bytes, imports);
+          return WebAssembly.instantiate(m, imports);
         })
-        .then(function (result) { done(result.instance, result.module); })
+        .then(function (instance) { done(instance, module); })
         .catch(function (e) {
           fail('Pocket Heist could not start in this browser: ' + ((e && e.message) || e));
         });
@@ -126,7 +128,7 @@
   function start() {
     if (started) return;
     started = true;
-    code = fetchCode(bundle.wasm);
+    code = compileCode(bundle.wasm);
     code.catch(function () {});  // reported where it is used
     var script = document.createElement('script');
     script.src = bundle.code;

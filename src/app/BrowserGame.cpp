@@ -69,9 +69,10 @@ struct BrowserGame {
   FrameGovernor governor;
   std::int64_t loadsSeen = 0;
   // Start-up runs a step a frame, so that the page paints its loading screen and answers
-  // between them: the renderer (font and shaders), the level, the sounds.
+  // between them: the renderer (font and shaders), the level, the sound's output, each sound.
   int startupStep = 0;
   std::vector<double> startupMs;  // what each step took
+  SoundSheet sounds;              // while they are rendered
 
   bool StartupStep();  // the next step; true once the game runs
   void Frame();
@@ -137,7 +138,8 @@ void BrowserGame::FeedMouse(const PageState& s, InputAxes& input) {
 }
 
 // The start-up's steps, in order; their number tells the page how far it is.
-constexpr int kStartupSteps = 3;
+enum StartupSteps { kRendererStep, kLevelStep, kPlaybackStep, kFirstSoundStep };
+constexpr int kStartupSteps = kFirstSoundStep + kCueCount;
 
 bool BrowserGame::StartupStep() {
   const double began = page.Seconds();
@@ -145,7 +147,7 @@ bool BrowserGame::StartupStep() {
   page.Poll(governor.DensityCap());
   Engine& engine = session.engine;
   switch (startupStep) {
-    case 0:
+    case kRendererStep:
       renderer = std::make_unique<Renderer>();
       if (!renderer->Valid()) {
         ShowPageFailure(renderer->Error());
@@ -154,7 +156,7 @@ bool BrowserGame::StartupStep() {
       }
       renderer->feedback = &feedback;
       break;
-    case 1:
+    case kLevelStep:
       // The log stays on the console, where a page's diagnostics are looked for.
       if (auto error = PrepareSession(session, options, false, false, true)) {
         ShowPageFailure(*error);
@@ -162,17 +164,22 @@ bool BrowserGame::StartupStep() {
         return false;
       }
       break;
-    case 2:
+    case kPlaybackStep:
       // Web Audio starts suspended until the player's first tap; the page script resumes it then.
       engine.Service<AudioService>().OpenPlayback();
       UseBrowserVibration(engine.Service<HapticsService>());
-      engine.Service<SoundListener>().Start(GameSounds());
+      sounds = GameSounds();
+      break;
+    default:
+      // A sound a frame: rendering them all at once is the longest step of all.
+      engine.Service<SoundListener>().StartStep(sounds);
       break;
   }
   startupMs.push_back((page.Seconds() - began) * 1000.0);
   ++startupStep;
   EM_ASM({ if (Module.heistStartup) Module.heistStartup($0, $1); }, startupStep, kStartupSteps);
   if (startupStep < kStartupSteps) return false;
+  sounds = SoundSheet{};
   last = page.Seconds();
   loadsSeen = engine.LoadsCompleted();
   return true;
