@@ -24,7 +24,7 @@ bool GameIsQuiet(Engine& engine);
 class FrameGovernor {
  public:
   static constexpr float kMaxDensity = 2.0f;
-  static constexpr float kMinDensity = 1.0f;
+  static constexpr float kMinDensity = 1.5f;  // below it text on a phone's screen goes soft
   static constexpr float kStep = 0.25f;
   static constexpr double kBudgetSeconds = 1.0 / 40.0;  // a frame gap the player should not feel
   static constexpr int kWindow = 30;                    // gaps judged together, by their median

@@ -88,16 +88,20 @@ TEST(FrameGovernor, DrawsAtTheDevicesDensityUpToTheCap) {
   for (const Case& c : cases) EXPECT_FLOAT_EQ(g.Density(c.device), c.drawn) << "device " << c.device;
 }
 
-TEST(FrameGovernor, SlowFramesLowerTheDensityAStepAWindowDownToOne) {
+TEST(FrameGovernor, SlowFramesLowerTheDensityAStepAWindowDownToTheFloor) {
   FrameGovernor g;
   Feed(g, 0.120, 3.0f, 1);
   EXPECT_FLOAT_EQ(g.Density(3.0f), 1.75f);
   Feed(g, 0.120, 3.0f, 10);
-  EXPECT_FLOAT_EQ(g.Density(3.0f), 1.0f);
-  // From what is drawn, not from a cap the screen never reached.
+  EXPECT_FLOAT_EQ(g.Density(3.0f), FrameGovernor::kMinDensity);
+  // From what is drawn, not from a cap the screen never reached; a screen coarser than the floor
+  // keeps its own.
   FrameGovernor coarse;
-  Feed(coarse, 0.120, 1.5f, 1);
-  EXPECT_FLOAT_EQ(coarse.Density(1.5f), 1.25f);
+  Feed(coarse, 0.120, 1.75f, 1);
+  EXPECT_FLOAT_EQ(coarse.Density(1.75f), 1.5f);
+  FrameGovernor plain;
+  Feed(plain, 0.120, 1.0f, 5);
+  EXPECT_FLOAT_EQ(plain.Density(1.0f), 1.0f);
 }
 
 TEST(FrameGovernor, AFewHitchesInAWindowChangeNothing) {
