@@ -20,7 +20,7 @@ while (($#)); do
     dist) serve=0 dist=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --host) host="${2:?--host needs an address}"; shift ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
