@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +36,7 @@
 namespace heist {
 
 void ShowPageFailure(const std::string& message) {
-  std::fprintf(stderr, "pocket-heist: %s\n", message.c_str());
+  // The page puts it on the console too, once.
   EM_ASM({ if (Module.heistFail) Module.heistFail(UTF8ToString($0)); }, message.c_str());
 }
 
@@ -65,9 +64,13 @@ struct BrowserGame {
   long fingersDown = 0;
   std::uint64_t rewritesSynced = 0;
   Vec2 pixels{0.0f};
-  float density = 1.0f;  // canvas pixels per CSS pixel, as last drawn
+  // The page's frame callback cannot wait: while nothing moves it runs the game (input is read in
+  // every frame) and skips the drawing. The same governor sets the canvas's density.
   FrameGovernor governor;
+  Vec2 drawnPixels{0.0f};  // a resized canvas is cleared, so it is drawn whatever the governor says
+  float density = 1.0f;    // canvas pixels per CSS pixel, as last drawn
   std::int64_t loadsSeen = 0;
+  bool drewMoving = false;  // the last frame was drawn, the game moving: the next gap measures it
   // Start-up runs a step a frame, so that the page paints its loading screen and answers
   // between them: the renderer (font and shaders), the level, the sound's output, each sound.
   int startupStep = 0;
@@ -157,6 +160,8 @@ bool BrowserGame::StartupStep() {
       renderer->feedback = &feedback;
       break;
     case kLevelStep:
+      // Before the first load: the settings panel offers vibration only where there is a device.
+      UseBrowserVibration(engine.Service<HapticsService>());
       // The log stays on the console, where a page's diagnostics are looked for.
       if (auto error = PrepareSession(session, options, false, false, true)) {
         ShowPageFailure(*error);
@@ -167,7 +172,6 @@ bool BrowserGame::StartupStep() {
     case kPlaybackStep:
       // Web Audio starts suspended until the player's first tap; the page script resumes it then.
       engine.Service<AudioService>().OpenPlayback();
-      UseBrowserVibration(engine.Service<HapticsService>());
       sounds = GameSounds();
       break;
     default:
@@ -220,10 +224,6 @@ void BrowserGame::Frame() {
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
   }
-  // Frame gaps tell the governor what the drawing costs; not those of a load or a return.
-  if (!shown || engine.LoadsCompleted() != loadsSeen || frames < 2) governor.RestartGaps();
-  else governor.FrameGap(real, s.deviceRatio);
-  loadsSeen = engine.LoadsCompleted();
   const bool pausedFrame = engine.Paused();
   engine.RunFrame(shown ? FrameTicks(real) : 0);
   if (engine.Settings().Rewrites() != rewritesSynced) {
@@ -232,7 +232,19 @@ void BrowserGame::Frame() {
   }
   // A paused world stands still on screen too.
   const float seconds = static_cast<float>(TicksToSeconds(shown && !pausedFrame ? FrameTicks(real) : 0));
-  renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+  const bool quiet = GameIsQuiet(engine) && !joystick.Pressed();
+  const bool draw = governor.ShouldDraw(quiet, began) || s.pixels != drawnPixels;
+  if (draw) {
+    renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+    drawnPixels = s.pixels;
+  }
+  // The density follows what drawing costs: the gaps between drawn moving frames, none across a
+  // load, a return to the page or a quiet stretch (whose frames are held back on purpose).
+  const bool loaded = engine.LoadsCompleted() != loadsSeen;
+  loadsSeen = engine.LoadsCompleted();
+  if (draw && !quiet && drewMoving && shown) governor.FrameGap(real, s.deviceRatio);
+  else governor.RestartGaps();
+  drewMoving = draw && !quiet && !loaded;
   frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
   if (frames == 1) EM_ASM({ if (Module.heistFirstFrame) Module.heistFirstFrame(); });
