@@ -25,7 +25,8 @@ GROUP[test]="${GROUP[run]} ${GROUP[window]}
   desktop-file-utils
   python3-matplotlib"  # the balance report's plots, drawn by /usr/bin/python3
 GROUP[bench]="${GROUP[run]} libbenchmark-dev"
-GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3"
+GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3
+  brotli python3-fonttools zip"  # web: precompressed assets, the subset font, the dist archive
 GROUP[package]="${GROUP[run]} dpkg-dev file lintian desktop-file-utils"
 
 groups=("$@")

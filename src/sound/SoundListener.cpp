@@ -32,11 +32,22 @@ SoundListener::~SoundListener() {
 }
 
 void SoundListener::Start(const SoundSheet& sheet) {
+  rendered_ = 0;
+  while (!StartStep(sheet)) {
+  }
+}
+
+bool SoundListener::StartStep(const SoundSheet& sheet) {
   Engine& engine = Engine::Current();
-  audio_ = &engine.Service<AudioService>();
-  mix_ = sheet.mix;
-  audio_->SetHearing(mix_.hearing);
-  for (int i = 0; i < kCueCount; ++i) sounds_[static_cast<std::size_t>(i)] = audio_->Load(sheet.designs[static_cast<std::size_t>(i)]);
+  if (rendered_ >= kCueCount) rendered_ = 0;  // started again
+  if (rendered_ == 0) {
+    audio_ = &engine.Service<AudioService>();
+    mix_ = sheet.mix;
+    audio_->SetHearing(mix_.hearing);
+  }
+  const auto i = static_cast<std::size_t>(rendered_++);
+  sounds_[i] = audio_->Load(sheet.designs[i]);
+  if (rendered_ < kCueCount) return false;
   if (!observer_)
     observer_ = engine.TraceOut().Observe([this](std::string_view event, const Json& line) {
       // Runs inside the game's own step: nothing of the sound may stop it.
@@ -47,6 +58,7 @@ void SoundListener::Start(const SoundSheet& sheet) {
         failed_ = true;
       }
     });
+  return true;
 }
 
 float SoundListener::RunSemitones(int step) const {

@@ -38,6 +38,11 @@ class SoundListener final : public EngineService {
 
   void EndFrame() override;  // settings, the listener's place, the music, the count-down
 
+  // Start in steps, for a runner that must not hold its thread for all of it (the browser's page
+  // between its frames): each call renders the next of the sheet's sounds; the last one also
+  // starts listening, and returns true. Start is these steps run to the end.
+  bool StartStep(const SoundSheet& sheet);
+
  private:
   using Json = nlohmann::ordered_json;
   void Hear(std::string_view event, const Json& line);
@@ -50,6 +55,7 @@ class SoundListener final : public EngineService {
   void Jingle(Cue cue);
 
   AudioService* audio_ = nullptr;
+  int rendered_ = 0;  // of the sheet's sounds, by StartStep
   SoundMix mix_;
   std::array<int, kCueCount> sounds_{};
   std::uint64_t observer_ = 0;
