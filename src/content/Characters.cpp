@@ -15,6 +15,7 @@
 #include "content/Goods.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
+#include "flow/GameManager.h"
 #include "platform/animation/AnimationGraph.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -182,6 +183,7 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastM
     move.playerCollector = &collector;
     move.stunEffect = &stun;
     move.canMove = false;  // stands on the start prompt; the first tap lets it run
+    move.joystickOverlay = gm->joyCanvas;  // closed by the round's end: the character stops there
     root.AddComponent<MovementBinding>().movement = &move;
   } else {
     auto& agent = root.AddComponent<NavAgent>();
