@@ -165,7 +165,9 @@ void BrowserGame::Frame() {
   }
   // A paused world stands still on screen too.
   const float seconds = static_cast<float>(TicksToSeconds(shown && !pausedFrame ? FrameTicks(real) : 0));
-  renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+  JoystickView stick = joystick.View();
+  stick.shown = stick.shown && JoystickOpen(engine);
+  renderer->Draw(engine.CurrentScene(), s.pixels, seconds, stick);
   frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
   if (frames == 1) EM_ASM({ if (Module.heistFirstFrame) Module.heistFirstFrame(); });

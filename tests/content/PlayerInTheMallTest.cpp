@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "characters/Collector.h"
 #include "characters/PlayerMovement.h"
 #include "content/Characters.h"
@@ -219,7 +220,8 @@ TEST_F(PlayerInTheMall, WalksIntoEveryRoomOnEverySideInAFewSeconds) {
 }
 
 // The round's end stops the character though the stick is held; a stun that runs out after the
-// end does not set it going again. The press that started the round steers in the same move.
+// end does not set it going again. The press that started the round steers in the same move. The
+// live joystick is drawn while the round runs and not over the end screen.
 TEST_F(PlayerInTheMall, TheRoundsEndStopsThePlayerHoldingTheStick) {
   for (bool stunnedAtTheEnd : {false, true}) {
     SCOPED_TRACE(stunnedAtTheEnd ? "stunned at the end" : "running at the end");
@@ -228,6 +230,7 @@ TEST_F(PlayerInTheMall, TheRoundsEndStopsThePlayerHoldingTheStick) {
     const Vec3 first = Player().Position();
     engine->RunFrames(20);  // still the same press, never lifted
     EXPECT_GT(glm::length(Flat(Player().Position() - first)), 1.0f);
+    EXPECT_TRUE(JoystickOpen(*engine));  // the live joystick is drawn under the thumb
     GM().Timer(1.0f);
     if (stunnedAtTheEnd) {
       engine->RunSeconds(0.5);
@@ -237,9 +240,10 @@ TEST_F(PlayerInTheMall, TheRoundsEndStopsThePlayerHoldingTheStick) {
     engine->RunFrames(2);
     const Vec3 stopped = Player().Position();
     engine->RunSeconds(3.0);  // the stun, if any, has ended meanwhile
-    EXPECT_TRUE(Move().canMove == stunnedAtTheEnd || !stunnedAtTheEnd);
+    EXPECT_TRUE(Move().canMove);  // allowed to move (a stun's end allows it again): only the closed stick holds it
     EXPECT_LT(glm::length(Flat(Player().Position() - stopped)), 0.01f);
     EXPECT_LT(glm::length(Flat(Move()._rb->Velocity())), 1e-4f);
+    EXPECT_FALSE(JoystickOpen(*engine));  // and no longer over the end screen
   }
 }
 
