@@ -83,16 +83,17 @@ Arm BuildArm(Scene& s, SceneObject& root, SceneObject& skeleton, PhysicsBody& to
 
 const std::array<CastMember, 6>& Roster() {
   // Bot colours are the in-round leaderboard's tints for their names. Pink, the one rival of the
-  // first level, is the slow one, so that a first round is there to be won.
+  // first level, is the slow one, so that a first round is there to be won. The player starts
+  // beside the fountain, not behind it, so the straight line to the far shop's door is free; Pink
+  // starts where the player used to, and the bots of the full rosters run a touch faster, which
+  // keeps the placements where the balance report had them once the capsules slid.
   static const std::array<CastMember, 6> roster = {{
-      // The player starts beside the set piece, not behind it: the straight line to the far shop's
-      // door passes it by.
       {"Player", {0.4009434f, 0.7703102f, 1.0f, 1.0f}, kPlayerSpeed, {3.8f, 0, -3.0f}, -15.0f},
-      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 2.4f, {-4.0f, 0, -4.2f}, 30.0f},
-      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.3f, {0.0f, 0, -5.5f}, 0.0f},
+      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 2.2f, {0.0f, 0, -5.5f}, 0.0f},
+      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.3f, {-4.0f, 0, -4.2f}, 30.0f},
       {"Green", {0.08410466f, 0.8490566f, 0.1122242f, 1.0f}, 4.3f, {-5.4f, 0, 1.5f}, 90.0f},
-      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 4.5f, {5.4f, 0, 1.5f}, -90.0f},
-      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 4.4f, {0.0f, 0, 4.6f}, 180.0f},
+      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 4.6f, {5.4f, 0, 1.5f}, -90.0f},
+      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 4.5f, {0.0f, 0, 4.6f}, 180.0f},
   }};
   return roster;
 }
