@@ -7,7 +7,9 @@
 // offers to take over, and a copy out never overwrites a newer stored one); a corrupt stored
 // file is kept aside and the game starts from defaults; with IndexedDB refused the game still
 // plays, and turned to landscape the canvas and the buttons follow; without WebGL 2, or with code
-// that does not compile, the page says so; and the console shows no error anywhere else.
+// that does not compile, the page says so; a second finger presses a button at once while the
+// first steers, and quick taps (150 ms apart, or in the first frames of a panel) each count once;
+// and the console shows no error anywhere else.
 //   node page.test.js PAGE_FOLDER
 'use strict';
 const assert = require('node:assert/strict');
@@ -309,8 +311,11 @@ async function main() {
     await page.waitForTimeout(1000);
     assert.equal((await state(page)).timer, frozen, 'the round timer stands still while the page is hidden');
     await page.waitForFunction((n) => Module.heistStorage.completed > n, syncs, { timeout: 10000 });
+    assert.equal(await sound(), 'suspended', 'a hidden page suspends its audio context');
     await setHidden(page, false);
     await resume('shown again');
+    await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
+                               { timeout: 5000 }).catch(async () => assert.fail(`the sound resumes on return: ${await sound()}`));
     await until(page, 'the round goes on', (x) => x.timer < frozen - 0.2);
     assert.equal((await state(page)).mousePresses, 0);
 
@@ -426,6 +431,55 @@ async function main() {
     for (const b of s.buttons) assert.ok(b.x >= 0 && b.x <= 844 && b.y >= 0 && b.y <= 390, `${b.name} on screen: ${b.x}, ${b.y}`);
     assert.equal(warnings.filter((w) => /refused its storage/.test(w)).length, 1, `one console line: ${warnings}`);
     await refused.close();
+
+    // ---- touch that never drops a press: a second finger presses a button at once while the
+    // first steers; quick taps, and taps in the first frames after a panel opens, count once each
+    const hands = await browser.newContext({ ...PHONE, deviceScaleFactor: 1 });
+    const play = await open(hands, url + '?seed=3', 'touch');
+    await until(play, 'touch: the prompt', (x) => x.texts.includes('TAP TO START'));
+    await play.waitForTimeout(1000);
+    await play.touchscreen.tap(195, 600);
+    s = await until(play, 'touch: the round', (x) => x.roundStarted);
+    const named = (x, n) => x.buttons.find((b) => b.name === n);
+    const pauseAt = named(s, 'PauseButton');
+    const cdp = await hands.newCDPSession(play);
+    // The protocol's touchEnd lifts the points it lists.
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [{ x: 195, y: 600, id: 1 }]);
+    for (let i = 1; i <= 5; i++) await touch('touchMove', [{ x: 195, y: 600 - i * 10, id: 1 }]);
+    await touch('touchStart', [{ x: 195, y: 550, id: 1 }, { x: pauseAt.x, y: pauseAt.y, id: 2 }]);
+    await touch('touchEnd', [{ x: pauseAt.x, y: pauseAt.y, id: 2 }]);
+    s = await until(play, 'touch: the second finger pauses while the first steers', (x) => x.paused, 5000);
+    await touch('touchEnd', [{ x: 195, y: 550, id: 1 }]);
+    await cdp.detach();
+    s = await until(play, 'touch: SETTINGS offered', (x) => named(x, 'SettingsButton'));
+    const settingsAt = named(s, 'SettingsButton');
+    await play.touchscreen.tap(settingsAt.x, settingsAt.y);
+    s = await until(play, 'touch: the settings panel', (x) => named(x, 'MusicToggle'));
+    const musicAt = named(s, 'MusicToggle'), doneAt = named(s, 'CloseSettingsButton');
+    const music = async () => { const t = (await state(play)).texts; return t[t.indexOf('MUSIC') + 1]; };
+    const flipped = (v) => (v === 'ON' ? 'OFF' : 'ON');
+    let expected = await music();
+    // Seven taps 150 ms apart: an odd count of flips.
+    for (let i = 0; i < 7; i++) {
+      await play.touchscreen.tap(musicAt.x, musicAt.y);
+      await play.waitForTimeout(150);
+    }
+    expected = flipped(expected);
+    await play.waitForTimeout(600);
+    assert.equal(await music(), expected, 'seven quick taps flip the toggle seven times');
+    // A tap in the very frames after the panel opens.
+    for (const delay of [0, 50, 150]) {
+      await play.touchscreen.tap(doneAt.x, doneAt.y);
+      await until(play, 'touch: the panel closed', (x) => !named(x, 'MusicToggle') && named(x, 'SettingsButton'));
+      await play.touchscreen.tap(settingsAt.x, settingsAt.y);
+      await play.waitForTimeout(delay);
+      await play.touchscreen.tap(musicAt.x, musicAt.y);
+      await play.waitForTimeout(600);
+      expected = flipped(expected);
+      assert.equal(await music(), expected, `a tap ${delay} ms after the panel opens flips the toggle`);
+    }
+    await hands.close();
 
     // ---- a browser that cannot run it is told so on the page
     const broken = await browser.newContext(PHONE);
