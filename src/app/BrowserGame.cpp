@@ -237,7 +237,9 @@ void BrowserGame::Frame() {
   const bool quiet = GameIsQuiet(engine) && !joystick.Pressed();
   const bool draw = governor.ShouldDraw(quiet, began) || s.pixels != drawnPixels;
   if (draw) {
-    renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+    JoystickView stick = joystick.View();
+    stick.shown = stick.shown && JoystickOpen(engine);
+    renderer->Draw(engine.CurrentScene(), s.pixels, seconds, stick);
     drawnPixels = s.pixels;
   }
   // The density follows what drawing costs: the gaps between drawn moving frames, none across a

@@ -158,6 +158,14 @@ SceneObject& Screen(Scene& s, const char* name, SceneObject& parent, bool shown 
   return o;
 }
 
+// The level row of an end screen: the level just played left of the middle, where the player
+// placed right of it.
+void LevelAndPlacement(Scene& s, SceneObject& root, Ref<Label>& level, Ref<Label>& placement, Color placed) {
+  constexpr float kHalf = 2.5f, kAir = 0.15f;
+  level = Text(s, "Level", root, kTop, {-kAir, kLevelRow}, "LEVEL 1", kHeading, kWhite, TextAlign::Right, kHalf);
+  placement = Text(s, "Placement", root, kTop, {kAir, kLevelRow}, "", kHeading, placed, TextAlign::Left, kHalf);
+}
+
 WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameManager& gm,
                           std::vector<Button*>& gears) {
   SceneObject& root = Screen(s, name, parent);
@@ -165,7 +173,7 @@ WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameM
   WinScreen& w = root.AddComponent<WinScreen>();
   w.GM_ = gm;
   Label& title = Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "YOU WIN!", kTitle, kGold);
-  w._level = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
+  LevelAndPlacement(s, root, w._level, w._placement, kGold);
   // The coin left of the middle, the amount growing rightwards from it, so "+40" never meets it.
   Box(s, "RewardCoin", root, kTop, {0.6f, 0.6f}, {-0.5f, kRewardRow + 0.3f}, kWhite, "coin");
   w._reward = Text(s, "Reward", root, kTop, {-0.1f, kRewardRow}, "0", kTitle, kGold, TextAlign::Left, 2.0f);
@@ -187,22 +195,27 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   LoseScreen& l = root.AddComponent<LoseScreen>();
   l.GM_ = gm;
   Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "TRY AGAIN", kTitle, kWhite);
-  l._currentLevel = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
+  LevelAndPlacement(s, root, l._currentLevel, l._placement, kWhite);
 
   // The claim and the count-down share one group: a claim hides both, so the count-down cannot
   // restart the level under the coins still flying in. The count-down takes the row the win
   // screen gives its reward.
   SceneObject& claimGroup = Place(s, "ClaimOrCountDown", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   constexpr float kDial = 0.85f;
-  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {kDial, kDial}, {0.0f, kRewardRow + kDial * 0.5f});
+  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {kDial, kDial}, {-1.2f, kRewardRow + kDial * 0.5f});
   Box(s, "Ring", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
   Image& circle = Box(s, "Circle", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, kGold, "circle");
   circle.type = ImageType::Filled;
   circle.fillMethod = FillMethod::Radial360;
   LoseScreenTimer& timer = countDown.AddComponent<LoseScreenTimer>();
   timer._countDownCircle = circle;
-  timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading);
+  timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading, kWhite, TextAlign::Center, kDial);
   timer._sceneTransition = transition;
+
+  // What the claim pays, beside the dial that counts down to losing it, drawn as the win screen
+  // draws its reward.
+  Box(s, "ClaimCoin", claimGroup, kTop, {0.6f, 0.6f}, {0.1f, kRewardRow + 0.3f}, kWhite, "coin");
+  l._claimAmount = Text(s, "ClaimAmount", claimGroup, kTop, {0.5f, kRewardRow}, "0", kTitle, kGold, TextAlign::Left, 2.0f);
 
   Button& claim = MakeButton(s, "ClaimButton", claimGroup, kBottom, {3.0f, 0.75f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&l] { l.Claim(); });

@@ -251,7 +251,7 @@ TEST_F(ScreenLayout, TheWinScreenWithTheFinalBoard) {
   EndRound();
   RunSeconds(1.5);  // the final rows have slid in
   ASSERT_TRUE(ui().winScreen->Object().ActiveInScene());
-  ExpectLaidOut({"Wallet", "WinScreen/Title", "WinScreen/Level", "WinScreen/RewardCoin", "WinScreen/Reward",
+  ExpectLaidOut({"Wallet", "WinScreen/Title", "WinScreen/Level", "WinScreen/Placement", "WinScreen/RewardCoin", "WinScreen/Reward",
                  "LevelProgress", "LeaderBoard", "WinScreen/ClaimButton", "WinScreen/NoThanksButton"});
   ExpectRowsApart("LeaderBoard");
 }
@@ -264,7 +264,8 @@ TEST_F(ScreenLayout, TheLoseScreenWithTheFinalBoard) {
   EndRound();
   RunSeconds(1.5);
   ASSERT_TRUE(ui().loseScreen->Object().ActiveInScene());
-  ExpectLaidOut({"Wallet", "LoseScreen/Title", "LoseScreen/Level", "LoseScreen/CountDown", "LevelProgress",
+  ExpectLaidOut({"Wallet", "LoseScreen/Title", "LoseScreen/Level", "LoseScreen/Placement", "LoseScreen/CountDown",
+                 "LoseScreen/ClaimCoin", "LoseScreen/ClaimAmount", "LevelProgress",
                  "LeaderBoard", "LoseScreen/ClaimButton"});
   ExpectRowsApart("LeaderBoard");
 }
