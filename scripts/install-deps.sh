@@ -18,13 +18,15 @@ GROUP[run]="build-essential cmake ninja-build pkg-config
   libopenal-dev"
 # A window needs the GL drivers; headless runs do not.
 GROUP[window]="libgl1-mesa-dri libegl-mesa0"
+# libebur128: the loudness test's EBU R128 meter (integrated, range, true peak).
 GROUP[test]="${GROUP[run]} ${GROUP[window]}
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libebur128-dev
   xvfb xauth libxtst6 python3
   desktop-file-utils
   python3-matplotlib"  # the balance report's plots, drawn by /usr/bin/python3
 GROUP[bench]="${GROUP[run]} libbenchmark-dev"
-GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3"
+GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3
+  brotli python3-fonttools zip"  # web: precompressed assets, the subset font, the dist archive
 GROUP[package]="${GROUP[run]} dpkg-dev file lintian desktop-file-utils"
 
 groups=("$@")

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProfileFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "sound/SoundListener.h"
@@ -82,6 +84,20 @@ bool StrictStop(Engine& engine, bool strict) {
 
 int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks) {
   Engine engine(options.seed);
+  // Information only when asked for: stderr carries the warnings and errors.
+  engine.LogLines().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (options.log) {
+    // Before the profile opens, so a line about its settings lands in the file too.
+    OpenedFile log = OpenProfileFileForRewriting(*options.log);
+    if (!log) {
+      const std::string why = log.irregular ? "it is not a regular file"
+                              : log.missing     ? "its folder does not exist"
+                                                : log.error;
+      std::fprintf(stderr, "pocket-heist: cannot open the log file %s: %s\n", options.log->c_str(), why.c_str());
+      return 2;
+    }
+    engine.LogLines().WriteToFile(std::move(log.file), std::numeric_limits<std::uintmax_t>::max(), true);
+  }
   if (auto error = OpenOptionPaths(engine, options, false)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;

@@ -10,6 +10,7 @@
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
+#include "effects/HapticCues.h"
 #include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
 #include "platform/audio/AudioService.h"
@@ -130,6 +131,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   audio.OpenPlayback();
   engine.Service<SoundListener>().Start(GameSounds());
   Feedback feedback(engine);
+  HapticCues haptics(engine);
   renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   Notices& notices = engine.Service<Notices>();
@@ -180,7 +182,9 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
     quiet = GameIsQuiet(engine) && !joystick.Pressed();
     if (governor.ShouldDraw(quiet, now)) {
-      renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+      JoystickView stick = joystick.View();
+      stick.shown = stick.shown && JoystickOpen(engine);
+      renderer.Draw(engine.CurrentScene(), s.pixels, seconds, stick);
       window.Present();
     }
     ++frame;

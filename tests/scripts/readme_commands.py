@@ -151,9 +151,27 @@ def checks():
 
     def headless(_):
         out = run(f"{GAME} --headless --rounds 2 --seed 5 --profile '{t / 'p'}' --level 3 --trace '{t / 'trace'}' "
-                  f"--audio '{t / 'run.wav'}' --strict --skill novice")
+                  f"--audio '{t / 'run.wav'}' --strict --skill novice --log '{t / 'run.log'}'")
         summaries(out, 2)
         assert (t / "trace").stat().st_size > 0 and (t / "run.wav").stat().st_size > 44
+        assert (t / "run.log").stat().st_size > 0
+        summaries(run(f"{GAME} --headless --verbose"), 1)
+
+    def web_dist(_):
+        run("bash scripts/web.sh dist >/dev/null")
+        assert list((ROOT / "build/web-dist").glob("pocket-heist-web-*.zip")), "no archive"
+
+    def web_server(_):
+        port = free_port()
+        serve(f"/usr/bin/python3 scripts/web_server.py --port {port} build/web", port, timeout=60)
+
+    def screenshots_sh(_):
+        run(f"bash scripts/screenshots.sh {GAME} '{t / 'shots'}' >/dev/null")
+        assert len(list((t / "shots").glob("*.png"))) >= 10
+
+    def framing(_):
+        out = run(f"bash scripts/framing.sh {GAME} '{t / 'framing'}'")
+        assert out.strip(), "no figures"
 
     def trace(_):
         summaries(run(f"{GAME} --headless --trace '{t / 'trace2'}'"), 1)
@@ -169,12 +187,6 @@ def checks():
             shot = t / f"shot-{at}.png"
             run(f"{GAME} --screenshot '{shot}' --at {at} --size {size} --profile '{t / ('s' + at)}'")
             assert shot.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n", at
-
-    def fight(_):
-        for size in ("1280x720", "720x1280"):
-            shot = t / f"fight-{size}.png"
-            run(f"{GAME} --screenshot '{shot}' --at fight --seed 1 --level 4 --size {size} --profile '{t / ('f' + size)}'")
-            assert shot.read_bytes()[:4] == b"\x89PNG"
 
     def placements(_):
         out = run(f"bash scripts/placements.sh {GAME} 4 1")
@@ -216,9 +228,12 @@ def checks():
         "bash scripts/web.sh --host 0.0.0.0": web_network,
         "bash scripts/web.sh build": web_build,
         "pocket-heist --headless [--rounds N] [--seed S] [--profile DIR] [--level L] [--trace FILE] "
-        "[--audio FILE.wav] [--strict] [--skill novice|average|expert]": headless,
+        "[--audio FILE.wav] [--strict] [--skill novice|average|expert] [--log FILE] [--verbose]": headless,
+        "bash scripts/web.sh dist": web_dist,
+        "scripts/web_server.py": web_server,
+        "bash scripts/screenshots.sh": screenshots_sh,
+        "bash scripts/framing.sh": framing,
         "pocket-heist --screenshot FILE [--at start|end|fight|pause|settings|SECONDS] [--size WxH]": screenshot,
-        "pocket-heist --screenshot fight.png --at fight --seed 1 --level 4": fight,
         "scripts/soak.sh build/asan/pocket-heist": "CI runs it as shown, on the sanitizer build (.ci/run)",
         "scripts/placements.sh build/release/pocket-heist 200 1 4 8": placements,
         "scripts/summaries.sh build/release/pocket-heist DIR": summaries_sh,

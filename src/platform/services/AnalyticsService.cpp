@@ -175,10 +175,10 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
   OpenedFile opened = OpenProfileFileForAppending(file);
   if (!opened) {
     if (opened.irregular) {
-      if (!irregularLogged_) Log::Info("analytics: {} is not a regular file; events are not written to it", file.string());
+      if (!irregularLogged_) Log::Warning("analytics: {} is not a regular file; events are not written to it", file.string());
       irregularLogged_ = true;
     } else if (!warned_) {
-      Log::Info("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), opened.error,
+      Log::Warning("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), opened.error,
                 buffer_.size());
       warned_ = true;
     }
@@ -198,7 +198,7 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
       const std::filesystem::path bad = BadName(file);
       std::filesystem::rename(file, bad, ec);
       if (ec) return Failed(file, "cannot set it aside: " + ec.message());
-      Log::Info("analytics: {} is not the game's events; kept aside as {}", file.string(), bad.filename().string());
+      Log::Warning("analytics: {} is not the game's events; kept aside as {}", file.string(), bad.filename().string());
       opened = OpenProfileFileForAppending(file);
       if (!opened) return Failed(file, opened.error.empty() ? "cannot make it again" : opened.error);
       Step("aside");
@@ -214,7 +214,7 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
         text.insert(0, "\n");
       } else {
         if (::ftruncate(fd, *whole) != 0) return Failed(file, ErrnoText(errno));
-        Log::Info("analytics: cut an unfinished last line off {}", file.string());
+        Log::Warning("analytics: cut an unfinished last line off {}", file.string());
         size = *whole;
         Step("cut");
       }
@@ -227,7 +227,7 @@ bool AnalyticsService::Append(const std::filesystem::path& file, int fd, off_t s
   // One write of whole lines; if it does not all land, the file goes back to its length before.
   if (!WriteFully(fd, text)) {
     const std::string why = ErrnoText(errno);
-    if (::ftruncate(fd, size) != 0) Log::Info("analytics: could not take a partial write back off {}", file.string());
+    if (::ftruncate(fd, size) != 0) Log::Warning("analytics: could not take a partial write back off {}", file.string());
     return Failed(file, why);
   }
   Step("write");
@@ -236,7 +236,7 @@ bool AnalyticsService::Append(const std::filesystem::path& file, int fd, off_t s
 
 bool AnalyticsService::Failed(const std::filesystem::path& file, const std::string& why) {
   if (!warned_)
-    Log::Info("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), why, buffer_.size());
+    Log::Warning("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), why, buffer_.size());
   warned_ = true;
   return false;
 }

@@ -30,6 +30,14 @@ void UseBrowserVibration(HapticsService& haptics) {
         emscripten_vibrate_pattern(pattern, 3);
         break;
       }
+      case HapticType::Selection:
+        emscripten_vibrate(6);
+        break;
+      case HapticType::HeavyImpact: {
+        int pattern[] = {30, 40, 15};
+        emscripten_vibrate_pattern(pattern, 3);
+        break;
+      }
     }
   });
 }
