@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "effects/Feedback.h"
 #include "platform/presentation/CanvasGroup.h"
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
@@ -192,7 +193,8 @@ bool Renderer::Interface::Valid(std::string& error) const {
   return error.empty();
 }
 
-void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats) {
+void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, const TextBeat& beat,
+                               DrawStats& stats) {
   for (Canvas* c : scene.FindObjectsOfType<Canvas>()) c->Layout(pixels);
 
   glUseProgram(program.Id());
@@ -310,9 +312,11 @@ void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& jo
       }
     }
     if (const Label* label = object->GetComponent<Label>(); label && label->Enabled() && !label->Text().empty()) {
+      const bool beating = label == beat.label;
       Color color = label->GetColor();
+      if (beating) color = Mix(color, Color{beat.toward.r, beat.toward.g, beat.toward.b, color.a}, beat.amount);
       color.a = label->EffectiveAlpha();
-      const Vec2 scale = glm::abs(CanvasScale(*object));
+      const Vec2 scale = glm::abs(CanvasScale(*object)) * (beating ? beat.scale : 1.0f);
       const float height = label->FontSize() * ppu * scale.y;
       if (color.a > 0.0f && height >= 1.0f) {
         const Vec2 pen = PlaceText(font, label->Text(), label->Alignment(), pivot, height).pen;
