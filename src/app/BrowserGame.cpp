@@ -31,6 +31,7 @@
 #include "render/Controls.h"
 #include "render/Renderer.h"
 #include "sound/SoundListener.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -206,8 +207,8 @@ std::string BrowserGame::State() {
               {"timer", gm ? gm->timer : 0.0f},
               {"mousePresses", mousePresses},
               {"fingersDown", fingersDown},
-              {"money", engine.Settings().GetInt("money")},
-              {"level", engine.Settings().GetInt("LVL", 1)},
+              {"money", engine.Settings().GetInt(kMoneyKey)},
+              {"level", engine.Settings().GetInt(kLVLKey, 1)},
               {"loads", engine.LoadsCompleted()},
               {"failures", engine.Failures().Total()},
               {"frameMs", costs}}

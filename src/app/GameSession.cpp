@@ -4,6 +4,7 @@
 #include "content/Level.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -14,7 +15,7 @@ std::optional<std::string> PrepareSession(GameSession& g, const Options& o, bool
     g.engine.SeedRound(g.seed, g.nextRound++);
     BuildLevel(scene, level);
   });
-  if (o.level) g.engine.Settings().SetInt("LVL", *o.level);
+  if (o.level) g.engine.Settings().SetInt(kLVLKey, *o.level);
   g.engine.Time().UseWallClockForDates(wallClock);
   g.engine.BootScene(kLevelScene);
   return std::nullopt;

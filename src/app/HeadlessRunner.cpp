@@ -20,6 +20,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "sound/SoundListener.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -104,7 +105,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     BuildLevel(scene, {.cheatMenu = options.cheats});
   });
   if (hooks.setUp) hooks.setUp(engine);
-  if (options.level) engine.Settings().SetInt("LVL", *options.level);
+  if (options.level) engine.Settings().SetInt(kLVLKey, *options.level);
 
   RunningSteps& running = engine.Service<RunningSteps>();
   // The strict run (the soak) also checks the round's invariants after every physics step.
@@ -125,7 +126,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     const double startedAt = engine.Time().RealtimeSinceStartup();
     GameManager* gm = engine.CurrentScene().FindObjectOfType<GameManager>();
     running.Watch(gm);
-    const int level = gm ? gm->LVL() : engine.Settings().GetInt("LVL", 1);
+    const int level = gm ? gm->LVL() : engine.Settings().GetInt(kLVLKey, 1);
     bool watching = false;
     RoundOutcome outcome;
 
@@ -158,10 +159,10 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     line["placement"] = outcome.placement;
     line["payout"] = outcome.payout;
     line["roster"] = outcome.roster;
-    line["money"] = settings.GetInt("money", 0);
-    line["rank"] = settings.GetInt("GameRang", 0);
-    line["game_score"] = settings.GetInt("GameScore", 0);
-    line["next_level"] = settings.GetInt("LVL", 1);
+    line["money"] = settings.GetInt(kMoneyKey, 0);
+    line["rank"] = settings.GetInt(kGameRangKey, 0);
+    line["game_score"] = settings.GetInt(kGameScoreKey, 0);
+    line["next_level"] = settings.GetInt(kLVLKey, 1);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
     line["events"] = std::move(events);

@@ -556,9 +556,9 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
     const char* caption;
     const char* key;
   };
-  const Row rows[] = {{"SoundEffectsToggle", "SOUND EFFECTS", kSoundEffectsOn},
-                      {"MusicToggle", "MUSIC", kMusicOn},
-                      {"VibrationToggle", "VIBRATION", kVibrationOn}};
+  const Row rows[] = {{"SoundEffectsToggle", "SOUND EFFECTS", kSoundEffectsOnKey},
+                      {"MusicToggle", "MUSIC", kMusicOnKey},
+                      {"VibrationToggle", "VIBRATION", kVibrationOnKey}};
   // Each row is one wide switch: its name on the left, ON or OFF on the right, green when on.
   float y = -1.15f;
   for (const Row& r : rows) {

@@ -14,8 +14,6 @@ namespace heist {
 
 enum class HapticType { LightImpact, Warning, Success };
 
-inline constexpr const char* kVibrationSetting = "VibrationOn";
-
 std::string_view HapticName(HapticType type);
 
 class HapticsService : public EngineService {
