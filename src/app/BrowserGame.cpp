@@ -239,7 +239,7 @@ int RunInBrowser(const Options& given) {
   }
   g->renderer->feedback = &g->feedback;
   // The log stays on the console, where a page's diagnostics are looked for.
-  if (auto error = PrepareSession(g->session, options, false, false, true)) {
+  if (auto error = PrepareSession(g->session, options, {.wallClock = true})) {
     ShowPageFailure(*error);
     return 2;
   }
