@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst6 python3
   python3-matplotlib  # the balance report's plots (scripts/balance.sh), drawn by /usr/bin/python3
+  python3-scipy       # the statistics of scripts/same-placements.sh and the balance lab
   # The browser build and its test: emcc, Debian's node modules it needs, headless Chromium.
   emscripten dpkg-dev chromium
 )
