@@ -9,9 +9,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "render/Framebuffer.h"
-#include "render/OffscreenContext.h"
 #include "render/Renderer.h"
-#include "support/KeepGlDriver.h"
+#include "support/OffscreenGlTest.h"
 #include "support/RenderPixels.h"
 #include "support/RenderTestScene.h"
 #include "ui/RowColors.h"
@@ -22,18 +21,10 @@ namespace {
 constexpr int kW = 480, kH = 270;
 const Color kLossRed{1.0f, 0.22f, 0.18f, 1.0f};
 
-class FeedbackDrawTest : public ::testing::Test {
+class FeedbackDrawTest : public testing::OffscreenGlTest<> {
  protected:
-  static void SetUpTestSuite() {
-    context_ = new OffscreenContext();
-    testing::KeepGlDriverLoaded();
-  }
-  static void TearDownTestSuite() {
-    delete context_;
-    context_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(context_->Valid()) << context_->Error();
+    ASSERT_TRUE(GlContext().Valid()) << GlContext().Error();
     engine.RegisterScene(0, [](Scene& s) { testing::BuildRenderScene(s, {.title = false}); });
     engine.BootScene(0);
     engine.RunFrame();
@@ -51,12 +42,10 @@ class FeedbackDrawTest : public ::testing::Test {
   }
   SceneObject& Green() { return *engine.CurrentScene().FindByName("Green"); }
 
-  static OffscreenContext* context_;
   Engine engine;
   std::unique_ptr<Feedback> feedback;
   std::unique_ptr<Renderer> renderer;
 };
-OffscreenContext* FeedbackDrawTest::context_ = nullptr;
 
 // The bot stands right of the player and a little ahead: its loss shows in red above it, on
 // its side of the picture (the goods are red too, so only what the loss changed counts).
