@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +35,7 @@
 namespace heist {
 
 void ShowPageFailure(const std::string& message) {
-  std::fprintf(stderr, "pocket-heist: %s\n", message.c_str());
+  // The page puts it on the console too, once.
   EM_ASM({ if (Module.heistFail) Module.heistFail(UTF8ToString($0)); }, message.c_str());
 }
 

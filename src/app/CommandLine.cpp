@@ -35,11 +35,30 @@ CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, T& target, T
           name, [&target](const std::string& v) { target = *ParseWholeNumber<T>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()); },
           help)
       ->check([min, max, expects](const std::string& v) {
-        return ParseWholeNumber<T>(v, min, max) ? std::string() : expects + ", not '" + v + "'";
+        return ParseWholeNumber<T>(v, min, max) ? std::string() : expects + ", not '" + ShownValue(v) + "'";
       });
 }
 
 }  // namespace
+
+std::string ShownValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out;
+}
 
 template <class T>
 std::optional<T> ParseWholeNumber(std::string_view text, T min, T max) {

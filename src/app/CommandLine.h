@@ -40,6 +40,11 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 
+// A value as an error message shows it: printable ASCII as it is, a backslash doubled, and any
+// other byte (a NUL, a control, a byte of a multi-byte character) as \xHH, so that nothing of it
+// is cut short or hidden (a link's values can hold any byte).
+std::string ShownValue(std::string_view text);
+
 // Every number on the command line is decimal digits only: no sign, prefix, exponent or space.
 // nullopt when `text` is not such a number or is outside [min, max] (int and uint64 only).
 template <class T>
