@@ -34,6 +34,8 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/rounds"
+# The trace's names as this binary writes them.
+"$bin" --trace-schema "$work/trace-schema.json"
 
 # Jobs of up to 10 rounds of one level and skill: each round traced, the traces boiled down to one
 # line per round by the report's extractor, then dropped (a trace is a few hundred kilobytes).
@@ -61,7 +63,7 @@ xargs -P "$jobs" -L1 bash -c '
     fi
     printf . >>"'"$work"'/progress"
   done
-  '"$python"' "'"$report"'" extract --skill "$skill" "$dir" >"'"$work"'/rounds/$skill-$level-$first.jsonl"
+  '"$python"' "'"$report"'" extract --skill "$skill" --schema "'"$work"'/trace-schema.json" "$dir" >"'"$work"'/rounds/$skill-$level-$first.jsonl"
   rm -rf "$dir"' <"$work/jobs" &
 runner=$!
 

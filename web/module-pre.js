@@ -319,6 +319,22 @@ addEventListener('pagehide', function () { Module.heistStorage.sync(); });
   });
 })();
 
+// A hidden page stops its sound at the source: the audio context is suspended (the game also
+// mutes itself) and resumed on return, or at the next gesture where the browser asks for one.
+function heistAudioContexts() {
+  if (typeof AL === 'undefined' || !AL.contexts) return [];
+  return Object.values(AL.contexts).filter(function (c) { return c && c.audioCtx; }).map(function (c) { return c.audioCtx; });
+}
+document.addEventListener('visibilitychange', function () {
+  heistAudioContexts().forEach(function (ctx) {
+    if (document.hidden) {
+      if (ctx.state === 'running') ctx.suspend();
+    } else if (ctx.state === 'suspended') {
+      ctx.resume();
+    }
+  });
+});
+
 // Browsers start Web Audio suspended until a gesture they count as one: a touch's end, a click, a
 // key (a touch's start does not count, which the OpenAL library's own resume listens for).
 (function () {

@@ -118,6 +118,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   AddWholeNumber(app, "--level", level, 1, std::numeric_limits<int>::max(),
                  "Store this level number before the first round");
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
+  app.add_option("--trace-schema", o.traceSchema, "Write the trace's events and their fields (JSON) to this file, and exit");
   app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
   app.add_option("--skill", o.skill, "Headless autopilot's skill: novice, average or expert (default)")
       ->check(CLI::IsMember({"novice", "average", "expert"}));

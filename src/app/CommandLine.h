@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::string> profile;  // profile folder (settings, analytics)
   std::optional<int> level;            // stores LVL before the first round
   std::optional<std::string> trace;    // round trace file (JSON lines)
+  std::optional<std::string> traceSchema;  // write the trace's events and fields (JSON) here, and exit
   std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::string skill = "expert";        // headless autopilot: novice, average or expert

@@ -311,8 +311,11 @@ async function main() {
     await page.waitForTimeout(1000);
     assert.equal((await state(page)).timer, frozen, 'the round timer stands still while the page is hidden');
     await page.waitForFunction((n) => Module.heistStorage.completed > n, syncs, { timeout: 10000 });
+    assert.equal(await sound(), 'suspended', 'a hidden page suspends its audio context');
     await setHidden(page, false);
     await resume('shown again');
+    await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
+                               { timeout: 5000 }).catch(async () => assert.fail(`the sound resumes on return: ${await sound()}`));
     await until(page, 'the round goes on', (x) => x.timer < frozen - 0.2);
     assert.equal((await state(page)).mousePresses, 0);
 

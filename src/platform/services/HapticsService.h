@@ -30,6 +30,8 @@ class HapticsService : public EngineService {
   void ClearHistory() { played_.clear(); }
   // The device: called synchronously for each Play; its failures are its own (caught and logged).
   void SetDeviceHook(std::function<void(HapticType)> hook) { hook_ = std::move(hook); }
+  // A device that can vibrate is there (its hook is installed): only then is vibration offered.
+  bool HasDevice() const { return static_cast<bool>(hook_); }
   static bool VibrationOn();  // the player's setting, live
 
  private:
