@@ -188,6 +188,13 @@ def checks():
             run(f"{GAME} --screenshot '{shot}' --at {at} --size {size} --profile '{t / ('s' + at)}'")
             assert shot.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n", at
 
+    def check_layers(_):
+        run("/usr/bin/python3 scripts/check-layers.py")
+
+    def quick_pass(cmd):
+        out = run(cmd, timeout=1800)
+        assert "tests passed" in out, out[-2000:]
+
     def placements(_):
         out = run(f"bash scripts/placements.sh {GAME} 4 1")
         assert out.strip(), "no table"
@@ -241,6 +248,8 @@ def checks():
         "scripts/same-placements.sh OLD NEW": same_placements,
         "pocket-heist --headless --trace FILE": trace,
         "pocket-heist --trace-schema FILE": trace_schema,
+        "scripts/check-layers.py": check_layers,
+        'ctest --preset dev -LE "slow|x"': quick_pass,
         "build/release/BENCHMARK for engine_callbacks physics_step navigation TweenBench RoundScoreBench level_build "
         "headless_round render_frame audio_frames": benchmarks,
         "cmake --preset dev && cmake --build --preset dev && ctest --preset dev":
