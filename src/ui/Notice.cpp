@@ -13,6 +13,7 @@ std::string_view NoticeText(NoticeReason reason) {
     case NoticeReason::ProfileInUse: return "Open in another window: progress is not being saved";
     case NoticeReason::ProgressNotSaved: return "Progress is not being saved";
     case NoticeReason::StorageRefused: return "This browser keeps no storage: progress is not being saved";
+    case NoticeReason::PracticeLink: return "A practice link: progress is not being saved";
   }
   return "Progress is not being saved";
 }

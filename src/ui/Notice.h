@@ -2,8 +2,8 @@
 // Notice: one small line that stays on screen while the game cannot keep the player's progress,
 // saying why. The reasons are raised on the run (the Notices service), so they outlive the level's
 // reloads; each load's Notice component shows the first raised reason in its label, or hides.
-// The window raises ProfileInUse and ProgressNotSaved; the browser's refused storage raises
-// StorageRefused.
+// The window raises ProfileInUse and ProgressNotSaved; the browser raises StorageRefused where
+// it gets no lasting storage, and PracticeLink where a link that sets the level plays on a copy.
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -19,8 +19,9 @@ enum class NoticeReason : int {
   ProfileInUse,      // another game holds the profile: this one plays from memory
   ProgressNotSaved,  // the profile's settings could not be written
   StorageRefused,    // the browser gives the page no lasting storage
+  PracticeLink,      // a link that sets the level plays on a copy: the stored progress stays
 };
-inline constexpr int kNoticeReasons = 3;
+inline constexpr int kNoticeReasons = 4;
 
 // The line shown for a reason.
 std::string_view NoticeText(NoticeReason reason);
@@ -36,7 +37,7 @@ class Notices : public EngineService {
  private:
   bool raised_[kNoticeReasons] = {};
   NoticeReason order_[kNoticeReasons] = {NoticeReason::ProfileInUse, NoticeReason::ProgressNotSaved,
-                                         NoticeReason::StorageRefused};
+                                         NoticeReason::StorageRefused, NoticeReason::PracticeLink};
 };
 
 class Notice : public Component {

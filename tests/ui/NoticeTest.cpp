@@ -37,7 +37,8 @@ TEST_F(NoticeShown, TheFirstRaisedReasonIsShownUntilClearedAndOutlivesAReload) {
   EXPECT_EQ(Line(), NoticeText(NoticeReason::ProgressNotSaved));
 
   // Each reason has its own line, and each says progress is not kept.
-  for (const NoticeReason r : {NoticeReason::ProfileInUse, NoticeReason::ProgressNotSaved, NoticeReason::StorageRefused})
+  for (const NoticeReason r : {NoticeReason::ProfileInUse, NoticeReason::ProgressNotSaved, NoticeReason::StorageRefused,
+                               NoticeReason::PracticeLink})
     EXPECT_NE(std::string(NoticeText(r)).find("not being saved"), std::string::npos);
   EXPECT_NE(NoticeText(NoticeReason::ProfileInUse), NoticeText(NoticeReason::StorageRefused));
 
