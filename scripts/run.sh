@@ -3,12 +3,17 @@
 # otherwise headless with the autopilot. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-# Build output goes to stderr: stdout is the game's (the headless summaries).
-cmake --build --preset release -j "$(nproc)" --target pocket-heist >&2
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/release/pocket-heist "$@"
+  bash scripts/install-deps.sh run window
 else
-  exec build/release/pocket-heist --headless "$@"
+  bash scripts/install-deps.sh run
+fi
+# The game alone: no tests or benchmarks to set up or build.
+cmake --preset game >/dev/null
+# Build output goes to stderr: stdout is the game's (the headless summaries).
+cmake --build --preset game -j "$(nproc)" --target pocket-heist >&2
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/game/pocket-heist "$@"
+else
+  exec build/game/pocket-heist --headless "$@"
 fi

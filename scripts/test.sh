@@ -4,7 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
-bash scripts/install-deps.sh
+groups=(test)
+# The release preset builds the benchmarks; the dev pass also builds and plays the browser build.
+if [ "$preset" = release ]; then groups+=(bench); fi
+if [ "$preset" = dev ]; then groups+=(web); fi
+bash scripts/install-deps.sh "${groups[@]}"
+export HEIST_DEPS_CHECKED="${HEIST_DEPS_CHECKED:-} ${groups[*]}"
 jobs="$(nproc)"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"

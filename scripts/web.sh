@@ -27,7 +27,7 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || ((port > 65535)); then
   exit 2
 fi
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh web
 
 deps="$root/build/web-deps"
 bullet_version=3.24

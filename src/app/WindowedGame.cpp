@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/FrameGovernor.h"
 #include "app/GameSession.h"
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
@@ -132,8 +133,10 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   bool held = false, focused = true;
   double last = window.Seconds();
   long frame = 0;
+  FrameGovernor governor;
+  bool quiet = false;
   for (;;) {
-    const WindowState s = window.Poll(focused ? 0.0 : 0.05);
+    const WindowState s = window.Poll(focused ? governor.WaitBefore(quiet, window.Seconds()) : 0.05);
     if (s.closeRequested) break;
     const double now = window.Seconds();
     const double real = now - last;
@@ -167,8 +170,11 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     focused = s.focused;
     // A paused world stands still on screen too.
     const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
-    renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
-    window.Present();
+    quiet = GameIsQuiet(engine) && !joystick.Pressed();
+    if (governor.ShouldDraw(quiet, now)) {
+      renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+      window.Present();
+    }
     ++frame;
     if (hooks.afterFrame &&
         !hooks.afterFrame({engine, frame, s.pixels, window.DesktopPosition(), !s.focused, renderer.Stats().drawCalls}))
