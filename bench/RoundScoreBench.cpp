@@ -1,6 +1,7 @@
 // A score change re-ranks the roster and rewrites both boards: the cost of one, six collectors.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/SettingsStore.h"
 #include "support/RoundLevel.h"
 
 namespace heist::test {

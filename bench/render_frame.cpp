@@ -14,6 +14,7 @@
 #include "effects/Feedback.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputAxes.h"
+#include "platform/core/SettingsStore.h"
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
