@@ -5,13 +5,17 @@
 #   scripts/balance.sh [--bin BINARY] [--rounds N] [--levels "1 2 4 8 12 20"]
 #                      [--skills "novice average expert"] [--jobs J] [--out DIR] [--tune FILE.json]
 #                      [--scheduler tcp://HOST:PORT [--batch B]]
+#                      [--variants A.json B.json ... | --sweep SWEEP.json]
 #   defaults: build/release/pocket-heist, 100 rounds (seeds 1..N), those levels and skills, every
 #   core (nproc), build/balance, the knobs as authored; --scheduler plays the rounds on that Dask
-#   cluster in batches of B (10) rounds instead of on this machine (README: Balance on a cluster)
+#   cluster in batches of B (10) rounds instead of on this machine (README: Balance on a cluster);
+#   --variants or --sweep plays each variant of the knobs on the same seeds and compares them
+#   (scripts/balance_variants.py: DIR/variants.html)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/release/pocket-heist rounds=100 levels="1 2 4 8 12 20" skills="novice average expert"
-jobs="$(nproc)" out=build/balance tune="" scheduler="" batch=10
+jobs="$(nproc)" out=build/balance tune="" scheduler="" batch=10 sweep=""
+variants=()
 while (($#)); do
   case "$1" in
     --bin) bin="$2"; shift 2 ;;
@@ -23,7 +27,9 @@ while (($#)); do
     --tune) tune="$2"; shift 2 ;;
     --scheduler) scheduler="$2"; shift 2 ;;
     --batch) batch="$2"; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    --sweep) sweep="$2"; shift 2 ;;
+    --variants) shift; while (($#)) && [[ "$1" != --* ]]; do variants+=("$(realpath "$1")"); shift; done ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "balance: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -33,6 +39,16 @@ done
 bin="$(realpath "$bin")"
 [ -x "$bin" ] || { echo "balance: no game binary at $bin" >&2; exit 2; }
 python=/usr/bin/python3  # Debian's, which sees python3-matplotlib and python3-distributed
+
+if ((${#variants[@]})) || [ -n "$sweep" ]; then
+  [ -z "$tune" ] || { echo "balance: --tune is one variant; give it among --variants" >&2; exit 2; }
+  same=(--bin "$bin" --rounds "$rounds" --levels "$levels" --skills "$skills" --jobs "$jobs")
+  [ -n "$scheduler" ] && same+=(--scheduler "$scheduler" --batch "$batch")
+  which=()
+  if [ -n "$sweep" ]; then which=(--sweep "$(realpath "$sweep")"); else which=(--variants "${variants[@]}"); fi
+  exec "$python" scripts/balance_variants.py --out "$out" "${which[@]}" "${same[@]}" \
+    --command "scripts/balance.sh --rounds $rounds --levels \"$levels\" --skills \"$skills\" ${which[*]}"
+fi
 report="$(realpath scripts/balance_report.py)"
 
 mkdir -p "$out"

@@ -22,9 +22,10 @@ GROUP[test]="${GROUP[run]} ${GROUP[window]}
   libgtest-dev libgmock-dev
   xvfb xauth libxtst6 python3
   desktop-file-utils
-  python3-matplotlib python3-distributed python3-tqdm"
+  python3-matplotlib python3-distributed python3-tqdm python3-scipy"
 # The balance report (/usr/bin/python3): python3-matplotlib draws its plots; python3-distributed
-# plays its rounds on a Dask cluster (balance.sh --scheduler) and python3-tqdm shows their progress.
+# plays its rounds on a Dask cluster (balance.sh --scheduler) and python3-tqdm shows their progress;
+# python3-scipy makes the paired tests of the variants report (balance.sh --variants / --sweep).
 GROUP[bench]="${GROUP[run]} libbenchmark-dev"
 GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3"
 GROUP[package]="${GROUP[run]} dpkg-dev file lintian desktop-file-utils"
