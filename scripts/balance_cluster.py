@@ -68,15 +68,15 @@ def main():
         for module in ("balance_report.py", "balance_worker.py"):
             client.upload_file(os.path.join(here, module))
 
-        mine = balance_worker.identity(args.bin, tune_text)
-        if mine["error"]:
-            fail("the canary round does not play here: " + mine["error"])
-        # One check per worker there now, each a task pinned to it; a worker that joins later checks
-        # itself before its first batch.
+        # One check per worker there now, each a task pinned to it, while this machine plays the
+        # canary itself; a worker that joins later checks itself before its first batch.
         workers = sorted(client.scheduler_info()["workers"])
         checks = {address: client.submit(balance_worker.identity, args.bin, tune_text, workers=[address],
                                          allow_other_workers=False, pure=False, key="balance-check-" + uuid.uuid4().hex)
                   for address in workers}
+        mine = balance_worker.find_identity(args.bin, tune_text)
+        if mine["error"]:
+            fail("the canary round does not play here: " + mine["error"])
         refused = []
         while checks:
             try:

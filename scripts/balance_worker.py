@@ -61,9 +61,19 @@ def play(binary, skill, level, seeds, tune_text):
     return records
 
 
+_identities = {}  # (binary, tuning) -> its identity, once per worker process
+
+
 def identity(client_binary, tune_text):
-    """This worker's binary, its hash and its canary round (or what stopped it)."""
+    """This worker's binary, its hash and its canary round (or what stopped it), found once per
+    process: the check before the run and the first batch share it."""
     binary = binary_on_this_worker(client_binary)
+    if (binary, tune_text) not in _identities:
+        _identities[(binary, tune_text)] = find_identity(binary, tune_text)
+    return _identities[(binary, tune_text)]
+
+
+def find_identity(binary, tune_text):
     found = {"binary": binary, "sha256": None, "canary": None, "error": None}
     try:
         found["sha256"] = sha256(binary)
@@ -89,15 +99,10 @@ def differences(mine, theirs):
     return said
 
 
-_vetted = {}  # binary path -> its check, once per worker process
-
-
 def batch(client_binary, client_check, skill, level, first, last, tune_text):
-    """The records of seeds first..last, after this worker's first check has passed."""
-    binary = binary_on_this_worker(client_binary)
-    if binary not in _vetted:
-        _vetted[binary] = differences(client_check, identity(client_binary, tune_text))
-    if _vetted[binary]:
+    """The records of seeds first..last, once this worker's check matches the client's."""
+    said = differences(client_check, identity(client_binary, tune_text))
+    if said:
         import distributed
-        raise Refused("worker %s refused: %s" % (distributed.get_worker().address, "; ".join(_vetted[binary])))
-    return play(binary, skill, level, range(first, last + 1), tune_text)
+        raise Refused("worker %s refused: %s" % (distributed.get_worker().address, "; ".join(said)))
+    return play(binary_on_this_worker(client_binary), skill, level, range(first, last + 1), tune_text)
