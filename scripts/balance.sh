@@ -55,6 +55,8 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/rounds"
+# The trace's names as this binary writes them.
+"$bin" --trace-schema "$work/trace-schema.json"
 
 # What plays the rounds, for balance.json: every knob as this run sets it (a bad tuning stops here,
 # before any round), the binary's hash and the commit.
@@ -110,7 +112,7 @@ xargs -P "$jobs" -L1 bash -c '
     fi
     printf . >>"'"$work"'/progress"
   done
-  '"$python"' "'"$report"'" extract --skill "$skill" "$dir" >"'"$work"'/rounds/$skill-$level-$first.jsonl"
+  '"$python"' "'"$report"'" extract --skill "$skill" --schema "'"$work"'/trace-schema.json" "$dir" >"'"$work"'/rounds/$skill-$level-$first.jsonl"
   rm -rf "$dir"' <"$work/jobs" &
 runner=$!
 

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The balance report's two halves (run by scripts/balance.sh with Debian's /usr/bin/python3).
 
-  balance_report.py extract --skill SKILL DIR      one JSON line per round, from DIR/SEED.trace
-                                                   and DIR/SEED.summary
+  balance_report.py extract --skill SKILL --schema FILE DIR
+                                                   one JSON line per round, from DIR/SEED.trace
+                                                   and DIR/SEED.summary; FILE is the trace's schema
+                                                   (pocket-heist --trace-schema FILE)
   balance_report.py build --out DIR ROUNDS.jsonl   DIR/balance.json and DIR/report.html with plots
 
 Every figure comes from the round's trace events (round_start, round_end, level_empty, fight,
-stun, bot_state) and its summary line; nothing is counted twice over.
+stun, bot_state; their names are looked up in the game's schema, see docs/trace.md) and its
+summary line; nothing is counted twice over.
 """
 import argparse
 import collections
@@ -17,10 +20,78 @@ import os
 import statistics
 import sys
 
+# ---- the trace's names -----------------------------------------------------------------------
+
+
+class TraceNames:
+    """The events and fields the report reads, each looked up in the game's own schema (written
+    by `pocket-heist --trace-schema`, from the structs the game emits): a name the game no longer
+    writes stops the report before any trace is read, instead of counting nothing."""
+
+    def __init__(self, schema):
+        self._line = schema["line"]
+        self._events = {e["event"]: e["fields"] for e in schema["events"]}
+        self.event = self._in_line("event")
+        self.step = self._in_line("step")
+        self.round_start = self._event("round_start")
+        self.round_time = self._field("round_start", "round_time")
+        self.round_end = self._event("round_end")
+        self.roster = self._field("round_end", "roster")
+        self.roster_name = self._field("round_end", "roster", "name")
+        self.roster_score = self._field("round_end", "roster", "score")
+        self.level_empty = self._event("level_empty")
+        self.stun = self._event("stun")
+        self.stun_who = self._field("stun", "who")
+        self.fight = self._event("fight")
+        self.handler = self._field("fight", "handler")
+        self.other = self._field("fight", "other")
+        self.loser = self._field("fight", "loser")
+        self.lost = self._field("fight", "lost")
+        self.stunned = self._field("fight", "stunned")
+        self.bot_state = self._event("bot_state")
+        self.bot = self._field("bot_state", "who")
+        self.target = self._field("bot_state", "target")
+        self.target_kind = self._field("bot_state", "target_kind")
+
+    @classmethod
+    def load(cls, path):
+        with open(path) as f:
+            return cls(json.load(f))
+
+    def _in_line(self, name):
+        if name not in self._line:
+            raise SystemExit("balance: the trace schema's lines carry no %r" % name)
+        return name
+
+    def _event(self, name):
+        if name not in self._events:
+            raise SystemExit("balance: the trace schema has no event %r" % name)
+        return name
+
+    def _field(self, event, *path):
+        fields = self._events[self._event(event)]
+        for depth, name in enumerate(path):
+            found = next((f for f in fields if f["name"] == name), None)
+            if found is None:
+                raise SystemExit("balance: the trace schema's %r has no field %r" % (event, ".".join(path[:depth + 1])))
+            fields = _object_fields(found["type"])
+        return path[-1]
+
+
+def _object_fields(kind):
+    """The fields of an object type, looking through arrays and nulls; none for a plain value."""
+    while isinstance(kind, dict):
+        if "object" in kind:
+            return kind["object"]
+        kind = kind.get("array_of", kind.get("or_null"))
+    return []
+
+
 # ---- one round -------------------------------------------------------------------------------
 
 
-def read_round(trace_path, summary_path, skill):
+def read_round(trace_path, summary_path, skill, n):
+    """One round's figures; `n` is the TraceNames the trace's events and fields are read by."""
     with open(summary_path) as f:
         summary = json.loads(f.readline())
     start = end = None
@@ -32,26 +103,26 @@ def read_round(trace_path, summary_path, skill):
     with open(trace_path) as trace:
         for text in trace:
             e = json.loads(text)
-            kind = e["event"]
-            if kind == "round_start":
+            kind = e[n.event]
+            if kind == n.round_start:
                 start = e
-            elif kind == "round_end":
+            elif kind == n.round_end:
                 end = e
-            elif kind == "level_empty":
+            elif kind == n.level_empty:
                 ended_empty = True
-            elif kind == "stun":
-                stuns[e["who"]] += 1
-            elif kind == "fight":
-                pair = tuple(sorted((e["handler"], e["other"])))
-                fights.setdefault((e["step"], pair), []).append(e)
+            elif kind == n.stun:
+                stuns[e[n.stun_who]] += 1
+            elif kind == n.fight:
+                pair = tuple(sorted((e[n.handler], e[n.other])))
+                fights.setdefault((e[n.step], pair), []).append(e)
                 # A hunter that reaches its victim has landed the hunt, whatever the fight's outcome.
                 for hunter, victim in (pair, pair[::-1]):
                     hunt = hunts.get(hunter)
                     if hunt and hunt["target"] == victim and not hunt["landed"]:
                         hunt["landed"] = True
                         hunts_landed += 1
-            elif kind == "bot_state":
-                who, target = e["who"], e["target"] if e["target_kind"] == "character" else None
+            elif kind == n.bot_state:
+                who, target = e[n.bot], e[n.target] if e[n.target_kind] == "character" else None
                 hunt = hunts.get(who)
                 if hunt and hunt["target"] != target:
                     del hunts[who]
@@ -66,12 +137,12 @@ def read_round(trace_path, summary_path, skill):
     robberies = []  # [winner, loser, points]
     for (_, pair), events in sorted(fights.items()):
         contacts += 1
-        if any(ev["loser"] is not None or ev["stunned"] for ev in events):
+        if any(ev[n.loser] is not None or ev[n.stunned] for ev in events):
             fights_fought += 1
         lost = collections.Counter()
         for ev in events:
-            if ev["loser"] is not None and ev["lost"] > 0:
-                lost[ev["loser"]] += ev["lost"]
+            if ev[n.loser] is not None and ev[n.lost] > 0:
+                lost[ev[n.loser]] += ev[n.lost]
         for loser, points in sorted(lost.items()):
             winner = pair[0] if pair[1] == loser else pair[1]
             robberies.append([winner, loser, points])
@@ -80,14 +151,14 @@ def read_round(trace_path, summary_path, skill):
         "skill": skill,
         "level": summary["level"],
         "seed": summary["seed"],
-        "round_time": start["round_time"],
+        "round_time": start[n.round_time],
         "duration": summary["duration"],
         "ended_empty": ended_empty,
-        "roster_size": len(end["roster"]),
+        "roster_size": len(end[n.roster]),
         "placement": summary["placement"],
         "result": summary["result"],
         "payout": summary["payout"],
-        "scores": {r["name"]: r["score"] for r in end["roster"]},
+        "scores": {r[n.roster_name]: r[n.roster_score] for r in end[n.roster]},
         "contacts": contacts,
         "fights": fights_fought,
         "robberies": robberies,
@@ -98,10 +169,11 @@ def read_round(trace_path, summary_path, skill):
 
 
 def extract(args):
+    names = TraceNames.load(args.schema)
     seeds = sorted(int(name[:-len(".trace")]) for name in os.listdir(args.dir) if name.endswith(".trace"))
     for seed in seeds:
         base = os.path.join(args.dir, str(seed))
-        print(json.dumps(read_round(base + ".trace", base + ".summary", args.skill), separators=(",", ":")))
+        print(json.dumps(read_round(base + ".trace", base + ".summary", args.skill, names), separators=(",", ":")))
 
 
 # ---- the numbers -----------------------------------------------------------------------------
@@ -453,6 +525,7 @@ def main():
     sub = parser.add_subparsers(dest="what", required=True)
     e = sub.add_parser("extract")
     e.add_argument("--skill", required=True)
+    e.add_argument("--schema", required=True, help="the trace's schema (pocket-heist --trace-schema FILE)")
     e.add_argument("dir")
     b = sub.add_parser("build")
     b.add_argument("--out", required=True)

@@ -15,6 +15,18 @@
     console.warn('pocket-heist: ' + message);
   }
 
+  // Another tab holds the profile: this one says so and offers to play here instead (which
+  // reloads, takes the profile over and loads what the other tab saved). `lost`: this tab was
+  // playing, and stops.
+  function elsewhere(lost) {
+    if (failed) return;
+    if (lost && window.Module.pauseMainLoop) window.Module.pauseMainLoop();
+    cover.className = 'elsewhere';
+    status.textContent = 'Pocket Heist is open in another tab.';
+    var here = document.getElementById('here');
+    here.onclick = function () { window.Module.heistPlayHere(); };
+  }
+
   function webgl2() {
     try {
       return !!document.createElement('canvas').getContext('webgl2');
@@ -92,6 +104,8 @@
     },
     onAbort: function (what) { fail('Pocket Heist stopped: ' + what); },
     heistFail: function (message) { fail('Pocket Heist cannot run here: ' + message); },
+    heistBadLink: function (message) { fail("this link's settings are not valid: " + message); },
+    heistElsewhere: elsewhere,
     heistFirstFrame: function () {
       Module.heistFirstFrameAt = performance.now();  // since navigation began
       cover.className = 'gone';

@@ -4,17 +4,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameGovernor.h"
 #include "app/GameSession.h"
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
+#include "effects/HapticCues.h"
 #include "flow/GameManager.h"
 #include "platform/audio/AudioService.h"
 #include "platform/services/BrowserHaptics.h"
@@ -35,7 +36,7 @@
 namespace heist {
 
 void ShowPageFailure(const std::string& message) {
-  std::fprintf(stderr, "pocket-heist: %s\n", message.c_str());
+  // The page puts it on the console too, once.
   EM_ASM({ if (Module.heistFail) Module.heistFail(UTF8ToString($0)); }, message.c_str());
 }
 
@@ -43,10 +44,11 @@ namespace {
 
 // Everything the page's frames share; made once and kept for the life of the page.
 struct BrowserGame {
-  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine) {}
+  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine), haptics(session.engine) {}
   BrowserPage page;
   GameSession session;
   Feedback feedback;
+  HapticCues haptics;
   std::unique_ptr<Renderer> renderer;
   VirtualJoystick joystick;
   std::optional<int> joystickFinger;  // the finger that holds the joystick: the first one down
@@ -62,6 +64,10 @@ struct BrowserGame {
   long fingersDown = 0;
   std::uint64_t rewritesSynced = 0;
   Vec2 pixels{0.0f};
+  // The page's frame callback cannot wait: while nothing moves it runs the game (input is read in
+  // every frame) and skips the drawing.
+  FrameGovernor governor;
+  Vec2 drawnPixels{0.0f};  // a resized canvas is cleared, so it is drawn whatever the governor says
 
   void Frame();
   void LoseFocus();
@@ -166,7 +172,11 @@ void BrowserGame::Frame() {
   }
   // A paused world stands still on screen too.
   const float seconds = static_cast<float>(TicksToSeconds(shown && !pausedFrame ? FrameTicks(real) : 0));
-  renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+  const bool quiet = GameIsQuiet(engine) && !joystick.Pressed();
+  if (governor.ShouldDraw(quiet, began) || s.pixels != drawnPixels) {
+    renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+    drawnPixels = s.pixels;
+  }
   frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
   if (frames == 1) EM_ASM({ if (Module.heistFirstFrame) Module.heistFirstFrame(); });
@@ -237,6 +247,8 @@ int RunInBrowser(const Options& given) {
     return 1;
   }
   g->renderer->feedback = &g->feedback;
+  // Before the first load: the settings panel offers vibration only where there is a device.
+  UseBrowserVibration(g->session.engine.Service<HapticsService>());
   // The log stays on the console, where a page's diagnostics are looked for.
   if (auto error = PrepareSession(g->session, options, false, false, true)) {
     ShowPageFailure(*error);
@@ -249,7 +261,6 @@ int RunInBrowser(const Options& given) {
   Engine& engine = g->session.engine;
   // Web Audio starts suspended until the player's first tap; the page script resumes it then.
   engine.Service<AudioService>().OpenPlayback();
-  UseBrowserVibration(engine.Service<HapticsService>());
   engine.Service<SoundListener>().Start(GameSounds());
   game = std::move(g);
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);

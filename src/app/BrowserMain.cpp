@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "app/BrowserGame.h"
 #include "app/CommandLine.h"
@@ -16,13 +17,20 @@ EM_JS(char*, PageQuery, (), {
   return at;
 });
 
+namespace {
+constexpr const char* kPrefix = "pocket-heist: ";
+}
+
 int main() {
   char* query = PageQuery();
   const std::string search = query ? query : "";
   std::free(query);
   heist::ParseResult parsed = heist::ParseCommandLine(heist::QueryArguments(search));
   if (parsed.exitCode >= 0) {
-    heist::ShowPageFailure(parsed.error.empty() ? std::string("the page's address asks for nothing to play") : parsed.error);
+    // The link's values are shown escaped (ShownValue), so a NUL or markup in them cuts nothing.
+    std::string why = parsed.error.empty() ? std::string("it asks for nothing to play") : parsed.error;
+    if (why.rfind(kPrefix, 0) == 0) why.erase(0, std::string_view(kPrefix).size());
+    EM_ASM({ if (Module.heistBadLink) Module.heistBadLink(UTF8ToString($0)); }, why.c_str());
     return parsed.exitCode;
   }
   return heist::RunInBrowser(parsed.options);

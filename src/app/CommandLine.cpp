@@ -35,11 +35,30 @@ CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, T& target, T
           name, [&target](const std::string& v) { target = *ParseWholeNumber<T>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()); },
           help)
       ->check([min, max, expects](const std::string& v) {
-        return ParseWholeNumber<T>(v, min, max) ? std::string() : expects + ", not '" + v + "'";
+        return ParseWholeNumber<T>(v, min, max) ? std::string() : expects + ", not '" + ShownValue(v) + "'";
       });
 }
 
 }  // namespace
+
+std::string ShownValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out;
+}
 
 template <class T>
 std::optional<T> ParseWholeNumber(std::string_view text, T min, T max) {
@@ -99,6 +118,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   AddWholeNumber(app, "--level", level, 1, std::numeric_limits<int>::max(),
                  "Store this level number before the first round");
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
+  app.add_option("--trace-schema", o.traceSchema, "Write the trace's events and their fields (JSON) to this file, and exit");
   app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
   app.add_option("--skill", o.skill, "Headless autopilot's skill: novice, average or expert (default)")
       ->check(CLI::IsMember({"novice", "average", "expert"}));

@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::string> profile;  // profile folder (settings, analytics)
   std::optional<int> level;            // stores LVL before the first round
   std::optional<std::string> trace;    // round trace file (JSON lines)
+  std::optional<std::string> traceSchema;  // write the trace's events and fields (JSON) here, and exit
   std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::string skill = "expert";        // headless autopilot: novice, average or expert
@@ -41,6 +42,11 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
+
+// A value as an error message shows it: printable ASCII as it is, a backslash doubled, and any
+// other byte (a NUL, a control, a byte of a multi-byte character) as \xHH, so that nothing of it
+// is cut short or hidden (a link's values can hold any byte).
+std::string ShownValue(std::string_view text);
 
 // Every number on the command line is decimal digits only: no sign, prefix, exponent or space.
 // nullopt when `text` is not such a number or is outside [min, max] (int and uint64 only).

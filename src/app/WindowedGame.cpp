@@ -10,7 +10,9 @@
 #include "app/MouseEdges.h"
 #include "content/Sounds.h"
 #include "effects/Feedback.h"
+#include "effects/HapticCues.h"
 #include "flow/GameManager.h"
+#include "flow/TraceEvents.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputAxes.h"
@@ -61,8 +63,9 @@ bool PlayUntil(Engine& engine, const ShotMoment& moment) {
   const std::int64_t load = engine.LoadsCompleted();
   bool fought = false;  // a fight of the player's in which someone lost points
   const std::uint64_t watch = engine.TraceOut().Observe([&fought](std::string_view event, const nlohmann::ordered_json& line) {
-    if (event != "fight" || line.value("loser", nlohmann::ordered_json()).is_null()) return;
-    if (line.value("handler", "") == "Player" || line.value("other", "") == "Player") fought = true;
+    const auto fight = ReadTrace<traced::Fight>(event, line);
+    if (!fight || !fight->loser) return;
+    if (fight->handler == "Player" || fight->other == "Player") fought = true;
   });
   struct Unwatch {
     Engine& engine;
@@ -127,6 +130,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   audio.OpenPlayback();
   engine.Service<SoundListener>().Start(GameSounds());
   Feedback feedback(engine);
+  HapticCues haptics(engine);
   renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
   VirtualJoystick joystick;

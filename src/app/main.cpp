@@ -1,14 +1,30 @@
 // pocket-heist: the windowed game, or --headless for the autopilot runner.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "flow/TraceEvents.h"
 #ifdef HEIST_HAS_RENDER
 #include "app/WindowedGame.h"
 #endif
+
+namespace {
+
+// The schema scripts read the trace's names from; the build writes it beside the binary.
+int WriteTraceSchema(const std::string& path) {
+  std::ofstream out(path, std::ios::trunc);
+  if (out) out << heist::TraceSchema().dump(1) << '\n';
+  out.close();
+  if (out) return 0;
+  std::fprintf(stderr, "pocket-heist: cannot write the trace schema to %s\n", path.c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +35,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const heist::Options& options = parsed.options;
+  if (options.traceSchema) return WriteTraceSchema(*options.traceSchema);
   if (options.headless) return heist::RunHeadless(options, std::cout);
 #ifdef HEIST_HAS_RENDER
   heist::WindowedHooks window;

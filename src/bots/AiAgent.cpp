@@ -11,7 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 #include "world/LevelManager.h"
 #include "world/LevelPart.h"
 
@@ -164,7 +164,7 @@ Routine AiAgent::AiStun() {
   navMeshAgent->SetEnabled(false);
   stunEffect->SetActive(true);
   anim->SetBool("stunned", true);
-  if (Trace::On()) Trace::Emit("stun", {{"who", Object().Name()}, {"seconds", kStunSeconds}});
+  if (Trace::On()) Trace::Emit(traced::Stun{Object().Name(), kStunSeconds});
   co_await WaitRealSeconds{kStunSeconds};
   anim->SetBool("stunned", false);
   stunEffect->SetActive(false);
@@ -190,16 +190,12 @@ void AiAgent::TraceState() {
   tracedHasTarget_ = current != nullptr;
   tracedTarget_ = target;
   if (!Trace::On()) return;
-  nlohmann::ordered_json targetName = nullptr;
-  const char* kind = "none";
+  traced::BotState state{Object().Name(), AIStateNumber_, "none", std::nullopt};
   if (current != nullptr) {
-    targetName = current->Name();
-    kind = current->GetComponent<Collector>() ? "character" : "item";
+    state.target = current->Name();
+    state.target_kind = current->GetComponent<Collector>() ? "character" : "item";
   }
-  Trace::Emit("bot_state", {{"who", Object().Name()},
-                            {"state", AIStateNumber_},
-                            {"target_kind", kind},
-                            {"target", targetName}});
+  Trace::Emit(state);
 }
 
 }  // namespace heist

@@ -12,7 +12,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 
 namespace heist {
 
@@ -46,7 +46,7 @@ void Collector::PlayerScore(int value) {
 
 void Collector::ChangeScore(int value, std::string_view cause) {
   if (Trace::On())
-    Trace::Emit("score", {{"who", Object().Name()}, {"from", _playerScore}, {"to", value}, {"cause", cause}});
+    Trace::Emit(traced::Score{Object().Name(), _playerScore, value, std::string(cause)});
   PlayerScore(value);
 }
 

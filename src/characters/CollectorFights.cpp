@@ -10,7 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 
 namespace heist {
 
@@ -75,16 +75,9 @@ void Collector::OnCollisionBegin(const Contact& contact) {
 
   auto record = [&] {
     if (!Trace::On()) return;
-    nlohmann::ordered_json names = nlohmann::ordered_json::array();
-    for (const auto& n : stunnedNames) names.push_back(n);
-    Trace::Emit("fight", {{"handler", S.Object().Name()},
-                          {"other", T.Object().Name()},
-                          {"handler_score", s},
-                          {"other_score", t},
-                          {"other_stunned", otherStunned},
-                          {"loser", loser ? nlohmann::ordered_json(loser->Object().Name()) : nullptr},
-                          {"lost", lost},
-                          {"stunned", names}});
+    Trace::Emit(traced::Fight{S.Object().Name(), T.Object().Name(), s, t, otherStunned,
+                              loser ? std::optional<std::string>(loser->Object().Name()) : std::nullopt, lost,
+                              stunnedNames});
   };
 
   if (s < 1 || t < 1 || otherStunned) {
@@ -129,8 +122,7 @@ Routine Collector::LoseCollectables(int collectablesNumber, Ref<SceneObject> cur
   Log::Info("{}", bags);
   const int objects = CheckedMod(n, d);
   if (Trace::On())
-    Trace::Emit("drop", {{"who", Object().Name()}, {"asked", asked}, {"scattered", n}, {"bags", bags},
-                         {"singles", objects}});
+    Trace::Emit(traced::Drop{Object().Name(), asked, n, bags, objects});
 
   int j = 0, s = 0;
   auto dropOne = [&](const Template& t) {

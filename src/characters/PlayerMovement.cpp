@@ -8,7 +8,7 @@
 #include "platform/input/InputAxes.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 
 namespace heist {
 
@@ -38,7 +38,7 @@ Routine PlayerMovement::StunPlayer() {
   playerCollector->stunned = true;
   anim->SetBool("stunned", true);
   GetEngine().Service<HapticsService>().Play(HapticType::Warning);
-  if (Trace::On()) Trace::Emit("stun", {{"who", Object().Name()}, {"seconds", kStunSeconds}});
+  if (Trace::On()) Trace::Emit(traced::Stun{Object().Name(), kStunSeconds});
   co_await WaitRealSeconds{kStunSeconds};
   // Stuns do not stack: each clears the hold at the end of its own two seconds.
   anim->SetBool("stunned", false);

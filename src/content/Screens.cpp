@@ -1,6 +1,7 @@
 #include "content/Screens.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analytics/RewardAd.h"
@@ -9,8 +10,10 @@
 #include "flow/SceneTransition.h"
 #include "platform/animation/AnimationGraph.h"
 #include "platform/presentation/Button.h"
+#include "platform/services/HapticsService.h"
 #include "platform/presentation/CanvasGroup.h"
 #include "platform/core/Color.h"
+#include "platform/core/Engine.h"
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
 #include "platform/core/Layers.h"
@@ -561,7 +564,10 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
                       {"VibrationToggle", "VIBRATION", kVibrationOn}};
   // Each row is one wide switch: its name on the left, ON or OFF on the right, green when on.
   float y = -1.15f;
+  // Vibration is offered only where something can vibrate (a phone's browser; never a desktop).
+  const bool canVibrate = Engine::Current().Service<HapticsService>().HasDevice();
   for (const Row& r : rows) {
+    if (r.key == std::string_view(kVibrationOn) && !canVibrate) continue;
     Image& face = Box(s, r.name, settingsPanel, kTop, {3.8f, 0.65f}, {0.0f, y}, kGreen, "rounded");
     face.raycastTarget = true;
     Text(s, "Caption", face.Object(), kLeft, {0.2f, 0.0f}, r.caption, kBody, kWhite, TextAlign::Left, 2.6f);

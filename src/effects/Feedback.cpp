@@ -25,15 +25,6 @@ constexpr float kGravity = 12.0f;
 constexpr int kMostLoot = 16;  // pieces thrown per drop, whatever its size
 constexpr double kSparkleSeconds = 0.35;
 
-std::string Text(const nlohmann::ordered_json& line, const char* key) {
-  const auto it = line.find(key);
-  return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-long long Number(const nlohmann::ordered_json& line, const char* key) {
-  const auto it = line.find(key);
-  return it != line.end() && it->is_number() ? it->get<long long>() : 0;
-}
-
 Color RowColorOr(std::string_view name, Color fallback) { return InRoundRowColor(name).value_or(fallback); }
 
 }  // namespace
@@ -61,28 +52,27 @@ SceneObject* Feedback::CharacterNamed(Scene& scene, std::string_view name) {
 }
 
 void Feedback::Hear(std::string_view event, const nlohmann::ordered_json& line) {
-  if (event == "score") OnScore(line);
-  else if (event == "fight") OnFight(line);
-  else if (event == "drop") OnDrop(line);
-  else if (event == "rank") OnRank(line);
-  else if (event == "round_start") roundOver_ = false;
-  else if (event == "round_end") roundOver_ = true;  // the end screens keep the edges to themselves
-  else if (event == "stun") {
-    const double seconds = line.contains("seconds") && line["seconds"].is_number() ? line["seconds"].get<double>() : 2.0;
+  if (const auto score = ReadTrace<traced::Score>(event, line)) OnScore(*score);
+  else if (const auto fight = ReadTrace<traced::Fight>(event, line)) OnFight(*fight);
+  else if (const auto drop = ReadTrace<traced::Drop>(event, line)) OnDrop(*drop);
+  else if (const auto rank = ReadTrace<traced::Rank>(event, line)) OnRank(*rank);
+  else if (ReadTrace<traced::RoundStart>(event, line)) roundOver_ = false;
+  else if (ReadTrace<traced::RoundEnd>(event, line)) roundOver_ = true;  // the end screens keep the edges to themselves
+  else if (const auto stun = ReadTrace<traced::Stun>(event, line)) {
+    const double seconds = stun->seconds;
     // A second stun on a stunned character lengthens the one it shows.
-    const std::string who = Text(line, "who");
     for (Stunned& s : stunned_)
-      if (s.who == who) {
+      if (s.who == stun->who) {
         s.until = std::max(s.until, Now() + seconds);
         return;
       }
-    stunned_.push_back({who, Now(), Now() + seconds});
+    stunned_.push_back({stun->who, Now(), Now() + seconds});
   }
 }
 
-void Feedback::OnScore(const nlohmann::ordered_json& line) {
-  const std::string who = Text(line, "who");
-  const long long delta = Number(line, "to") - Number(line, "from");
+void Feedback::OnScore(const traced::Score& score) {
+  const std::string& who = score.who;
+  const long long delta = static_cast<long long>(score.to) - score.from;
   if (delta == 0) return;
   const bool loss = delta < 0;
   const int amount = static_cast<int>(std::min<long long>(loss ? -delta : delta, 1000000));
@@ -104,11 +94,11 @@ void Feedback::OnScore(const nlohmann::ordered_json& line) {
   popups_.push_back({who, label(amount), loss ? kLossRed : RowColorOr(who, kGold), Now(), loss, amount, slot % 3});
 }
 
-void Feedback::OnFight(const nlohmann::ordered_json& line) {
-  const std::string loser = Text(line, "loser");
-  const bool stunned = line.contains("stunned") && line["stunned"].is_array() && !line["stunned"].empty();
+void Feedback::OnFight(const traced::Fight& fight) {
+  const std::string loser = fight.loser.value_or("");
+  const bool stunned = !fight.stunned.empty();
   if (!loser.empty()) flashes_.push_back({loser, Now(), 1.0f});
-  const bool player = Text(line, "handler") == "Player" || Text(line, "other") == "Player";
+  const bool player = fight.handler == "Player" || fight.other == "Player";
   if (player && (stunned || !loser.empty())) {
     shakeBorn_ = Now();
     shakeStrength_ = loser == "Player" ? 0.22f : 0.12f;
@@ -117,11 +107,11 @@ void Feedback::OnFight(const nlohmann::ordered_json& line) {
   }
 }
 
-void Feedback::OnDrop(const nlohmann::ordered_json& line) {
+void Feedback::OnDrop(const traced::Drop& drop) {
   if (!engine_.HasScene()) return;
-  const SceneObject* who = CharacterNamed(engine_.CurrentScene(), Text(line, "who"));
+  const SceneObject* who = CharacterNamed(engine_.CurrentScene(), drop.who);
   if (!who) return;
-  const long long bags = Number(line, "bags"), singles = Number(line, "singles");
+  const long long bags = drop.bags, singles = drop.singles;
   const int pieces = static_cast<int>(std::min<long long>(bags + singles, kMostLoot));
   RandomStream& random = Random::Presentation();
   const Vec3 from = who->Position() + Vec3{0.0f, 1.2f, 0.0f};
@@ -134,8 +124,8 @@ void Feedback::OnDrop(const nlohmann::ordered_json& line) {
   }
 }
 
-void Feedback::OnRank(const nlohmann::ordered_json& line) {
-  const std::string crowned = Text(line, "crowned");
+void Feedback::OnRank(const traced::Rank& rank) {
+  const std::string& crowned = rank.crowned;
   if (crowned.empty() || crowned == crowned_) return;
   crowned_ = crowned;
   crowns_.push_back({crowned, Now(), 1.0f});

@@ -13,6 +13,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
+#include "flow/TraceEvents.h"
 #include "platform/core/Trace.h"
 
 namespace heist {
@@ -113,10 +114,10 @@ class Feedback {
   };
 
   void Hear(std::string_view event, const nlohmann::ordered_json& line);
-  void OnScore(const nlohmann::ordered_json& line);
-  void OnFight(const nlohmann::ordered_json& line);
-  void OnDrop(const nlohmann::ordered_json& line);
-  void OnRank(const nlohmann::ordered_json& line);
+  void OnScore(const traced::Score& score);
+  void OnFight(const traced::Fight& fight);
+  void OnDrop(const traced::Drop& drop);
+  void OnRank(const traced::Rank& rank);
   void WatchRoundEnd();
   static float Fading(double age, double seconds);  // 1 at birth to 0 at the end
 

@@ -13,7 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 #include "ui/LeaderBoard.h"
 #include "ui/Money.h"
 #include "ui/SmallLeaderboard.h"
@@ -116,7 +116,7 @@ void GameManager::SortPlayerList() {
     }
   }
   if (Trace::On() && before != players && !players.empty())
-    Trace::Emit("rank", {{"order", NamesOf(players)}, {"crowned", players.front()->Object().Name()}});
+    Trace::Emit(traced::Rank{NamesOf(players), players.front()->Object().Name()});
   for (std::size_t i = 0; i < players.size(); ++i) {
     const Collector& c = *players[i];
     const auto at = static_cast<long long>(i);
@@ -144,12 +144,12 @@ void GameManager::OnPhysicsStep() {
 }
 
 void GameManager::TraceRoundStart() const {
-  nlohmann::ordered_json rooms = nullptr;
+  traced::RoundStart start{LVL(), timer, _takingPart, std::nullopt};
   if (const auto* hub = GetScene().FindObjectOfType<HubRandomizer>()) {
     const auto& r = hub->activatedRooms;
-    rooms = {{"left", r.left}, {"right", r.right}, {"up", r.up}};
+    start.rooms = traced::RoundStart::Rooms{r.left, r.right, r.up};
   }
-  Trace::Emit("round_start", {{"level", LVL()}, {"round_time", timer}, {"roster", _takingPart}, {"rooms", rooms}});
+  Trace::Emit(start);
 }
 
 GameManager::Payout GameManager::PayoutFor(int rosterSize, int placement) {
@@ -183,14 +183,10 @@ void GameManager::EndRound() {
   _outcome.payout = payout;
   for (const auto& c : players) _outcome.roster.emplace_back(c->Object().Name(), c->PlayerScore());
   if (Trace::On()) {
-    nlohmann::ordered_json roster = nlohmann::ordered_json::array();
-    for (const auto& c : players)
-      roster.push_back({{"name", c->Object().Name()}, {"score", c->PlayerScore()}});
-    Trace::Emit("round_end", {{"timer", timer},
-                              {"roster", roster},
-                              {"placement", placement > 0 ? nlohmann::ordered_json(placement) : nullptr},
-                              {"payout", payout.coins},
-                              {"result", !payout.found ? "none" : payout.win ? "win" : "lose"}});
+    traced::RoundEnd end{timer, {}, placement > 0 ? std::optional<int>(placement) : std::nullopt, payout.coins,
+                         !payout.found ? "none" : payout.win ? "win" : "lose"};
+    for (const auto& c : players) end.roster.push_back({c->Object().Name(), c->PlayerScore()});
+    Trace::Emit(end);
   }
   if (!payout.found) return;  // no player in a playable roster: nothing is paid, nothing opens
 

@@ -5,6 +5,7 @@
 
 #include "characters/Collector.h"
 #include "flow/GameManager.h"
+#include "flow/TraceEvents.h"
 #include "flow/Utils.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr double kPauseDuckSeconds = 0.1;  // renewed every paused frame
 
 float Rate(float semitones) { return std::pow(2.0f, semitones / 12.0f); }
-
-std::string Text(const nlohmann::ordered_json& line, const char* key) {
-  const auto it = line.find(key);
-  return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Number(const nlohmann::ordered_json& line, const char* key) {
-  const auto it = line.find(key);
-  return it != line.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
 
 }  // namespace
 
@@ -70,52 +61,43 @@ float SoundListener::ItemSemitones(int score, int pocket) const {
 
 void SoundListener::Hear(std::string_view event, const Json& line) {
   if (!audio_) return;
-  if (event == "score") {
-    const std::string cause = Text(line, "cause");
-    const int from = Number(line, "from"), to = Number(line, "to");
-    if (to <= from || (cause != "item" && cause != "pocket")) return;  // a fight's loss is the fight's sound
-    const std::string who = Text(line, "who");
+  if (const auto score = ReadTrace<traced::Score>(event, line)) {
+    const std::string& cause = score->cause;
+    // A fight's loss is the fight's sound.
+    if (score->to <= score->from || (cause != "item" && cause != "pocket")) return;
     if (cause == "pocket") {
-      PlayFrom(Cue::PocketItem, who);
+      PlayFrom(Cue::PocketItem, score->who);
       return;
     }
     const Collector* c = nullptr;
-    if (SceneObject* o = Character(who)) c = o->GetComponent<Collector>();
-    PlayFrom(Cue::ItemArrive, who, ItemSemitones(to, c ? c->pocketsDevider : 1));
-  } else if (event == "fight") {
-    const auto loser = line.find("loser");
-    if (loser == line.end() || !loser->is_string()) return;  // nobody lost: the stuns say it
-    const std::string lost = loser->get<std::string>();
-    const std::string handler = Text(line, "handler"), other = Text(line, "other");
-    const std::string& winner = lost == handler ? other : handler;
+    if (SceneObject* o = Character(score->who)) c = o->GetComponent<Collector>();
+    PlayFrom(Cue::ItemArrive, score->who, ItemSemitones(score->to, c ? c->pocketsDevider : 1));
+  } else if (const auto fight = ReadTrace<traced::Fight>(event, line)) {
+    if (!fight->loser) return;  // nobody lost: the stuns say it
+    const std::string& lost = *fight->loser;
+    const std::string& winner = lost == fight->handler ? fight->other : fight->handler;
     if (lost == playerName_) Play(Cue::Robbed);
     else if (winner == playerName_) Play(Cue::FightWon);
     else PlayFrom(Cue::Scuffle, lost);
-  } else if (event == "stun") {
-    PlayFrom(Cue::Stun, Text(line, "who"));
-  } else if (event == "break") {
-    const auto at = line.find("at");
-    const Cue cue = Text(line, "kind") == "glass" ? Cue::GlassShatter : Cue::ContainerBreak;
-    if (at != line.end() && at->is_array() && at->size() == 3 && (*at)[0].is_number() && (*at)[1].is_number() &&
-        (*at)[2].is_number())
-      PlayAt(cue, {(*at)[0].get<float>(), (*at)[1].get<float>(), (*at)[2].get<float>()});
-    else
-      Play(cue);
-  } else if (event == "coin") {
+  } else if (const auto stun = ReadTrace<traced::Stun>(event, line)) {
+    PlayFrom(Cue::Stun, stun->who);
+  } else if (const auto broken = ReadTrace<traced::Break>(event, line)) {
+    const Cue cue = broken->kind == "glass" ? Cue::GlassShatter : Cue::ContainerBreak;
+    PlayAt(cue, {broken->at[0], broken->at[1], broken->at[2]});
+  } else if (ReadTrace<traced::Coin>(event, line)) {
     const float spread = mix_.coinSpread;
     Play(Cue::Coin, spread > 0.0f ? Random::Presentation().Range(-spread, spread) : 0.0f);
-  } else if (event == "round_start") {
+  } else if (const auto start = ReadTrace<traced::RoundStart>(event, line)) {
     inRound_ = true;
-    lastTimer_ = gm_ ? gm_->timer : 0.0f;
+    lastTimer_ = start->round_time;  // the clock as the round starts
     Play(Cue::RoundStart);
-  } else if (event == "round_end") {
+  } else if (ReadTrace<traced::RoundEnd>(event, line)) {
     inRound_ = false;
     Play(Cue::RoundEnd);
-  } else if (event == "screen") {
-    const std::string name = Text(line, "name");
-    if (name == "win") Jingle(Cue::WinJingle);
-    if (name == "lose") Jingle(Cue::LoseJingle);
-  } else if (event == "button") {
+  } else if (const auto screen = ReadTrace<traced::Screen>(event, line)) {
+    if (screen->name == "win") Jingle(Cue::WinJingle);
+    if (screen->name == "lose") Jingle(Cue::LoseJingle);
+  } else if (ReadTrace<traced::Button>(event, line)) {
     Play(Cue::Tap);
   }
 }

@@ -5,7 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 #include "platform/animation/TweenService.h"
 #include "ui/Money.h"
 
@@ -51,10 +51,7 @@ void Coin::Arrive() {
   CountArrival(gm);
   if (Trace::On()) {
     Ref<Money> money = Money::Instance();
-    Trace::Emit("coin", {{"amount", _moneyAmount},
-                         {"money", money ? money->RealAmount() : 0},
-                         {"game_score", gm.GameScore()},
-                         {"rank", gm.Rang()}});
+    Trace::Emit(traced::Coin{_moneyAmount, money ? money->RealAmount() : 0, gm.GameScore(), gm.Rang()});
   }
   OnGetCoin.Clear();
   Object().Destroy();

@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SettingsStore.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 #include "ui/Coin.h"
 #include "ui/Money.h"
 
@@ -35,7 +35,7 @@ void CoinsSpawner::PayCoinsOwed() {
   if (count == 0) return;
   GameManager& gm = *Ref<GameManager>(GetScene().FindObjectOfType<GameManager>());
   Money& money = *Money::Instance();
-  if (Trace::On()) Trace::Emit("coins_owed", {{"coins", count}, {"amount", amount}});
+  if (Trace::On()) Trace::Emit(traced::CoinsOwed{count, amount});
   for (; count > 0; --count) {
     const int share = count == 1 ? amount : amount / count;  // the last carries the rest
     money.RealAmount(SaturatingAdd(money.RealAmount(), share));

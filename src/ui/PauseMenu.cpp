@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputAxes.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 #include "ui/UIManager.h"
 
 namespace heist {
@@ -57,7 +57,7 @@ void PauseMenu::Hold() {
   GetEngine().SetPaused(hold);
   if (hold == _holding) return;
   _holding = hold;
-  if (Trace::On()) Trace::Emit("pause", {{"paused", hold}, {"menu", MenuOpen()}, {"settings", SettingsOpen()}});
+  if (Trace::On()) Trace::Emit(traced::Pause{hold, MenuOpen(), SettingsOpen()});
 }
 
 void PauseMenu::OnFrame() {

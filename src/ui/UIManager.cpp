@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/animation/TweenService.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 #include "ui/InGameScreen.h"
 #include "ui/ProgressBar.h"
 #include "ui/TapToStart.h"
@@ -51,7 +51,7 @@ void UIManager::OnGameEnd() { _inGameScreen->Object().SetActive(false); }
 
 void UIManager::OnWin() {
   _roundEnded = true;
-  if (Trace::On()) Trace::Emit("screen", {{"name", "win"}});
+  if (Trace::On()) Trace::Emit(traced::Screen{"win"});
   GM_->WinMetricTrigger();
   WinScreen& screen = _shouldShowWinLooseReward() ? *_adsWinScreen : *_winScreen;
   screen.Object().SetActive(true);
@@ -61,7 +61,7 @@ void UIManager::OnWin() {
 
 void UIManager::OnLose() {
   _roundEnded = true;
-  if (Trace::On()) Trace::Emit("screen", {{"name", "lose"}});
+  if (Trace::On()) Trace::Emit(traced::Screen{"lose"});
   _inGameScreen->Object().SetActive(false);
   GM_->LooseMetricTrigger();
   SceneObject& screen = _shouldShowWinLooseReward() ? *_adsLoseScreen : *_loseScreen;

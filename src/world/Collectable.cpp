@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 
 namespace heist {
 
@@ -47,7 +47,7 @@ void CollectableItem::Choose(SceneObject& other) {
   TargetToMove = other.Parent();
   _startMove = true;
   if (Trace::On())
-    Trace::Emit("pickup", {{"item", Object().Name()}, {"who", TargetToMove ? TargetToMove->Name() : ""}});
+    Trace::Emit(traced::Pickup{Object().Name(), TargetToMove ? TargetToMove->Name() : ""});
 }
 
 }  // namespace heist

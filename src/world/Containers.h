@@ -7,7 +7,7 @@
 #include "platform/core/Layers.h"
 #include "platform/presentation/MeshRenderer.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 
 namespace heist {
 
@@ -28,7 +28,7 @@ inline void PaintTopAndBottom(const std::vector<Ref<MeshRenderer>>& rends, Color
 // What breaking looks and sounds like is presentation's: it hears of it through the trace.
 inline void TraceBreak(const SceneObject& what, const char* kind) {
   const Vec3 at = what.Position();
-  Trace::Emit("break", {{"what", what.Name()}, {"kind", kind}, {"at", {at.x, at.y, at.z}}});
+  Trace::Emit(traced::Break{what.Name(), kind, {at.x, at.y, at.z}});
 }
 
 }  // namespace heist

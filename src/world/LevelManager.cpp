@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
-#include "platform/core/Trace.h"
+#include "flow/TraceEvents.h"
 #include "world/LevelPart.h"
 
 namespace heist {
@@ -17,7 +17,7 @@ void LevelManager::PruneLevelParts() {
     // Set first: a missing round manager must not make the cut repeat every frame.
     endCollectables = true;
     // The round ended by running dry, not by its clock: the balance report counts these.
-    if (Trace::On()) Trace::Emit("level_empty", {});
+    if (Trace::On()) Trace::Emit(traced::LevelEmpty{});
     GM_->Timer(0.0f);
   }
 }

@@ -50,5 +50,23 @@ TEST(UrlQuery, ArgumentsParseLikeTheCommandLine) {
     EXPECT_EQ(ParseCommandLine(QueryArguments(bad)).exitCode, 2) << bad;
 }
 
+TEST(UrlQuery, ABadLinksTextIsShownWhole) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"--level: 3x is not a number", "--level: 3x is not a number"},
+      {std::string("3\0tail", 6), "3\\x00tail"},  // a NUL no longer ends the message
+      {"a\nb\x7f", "a\\x0ab\\x7f"},
+      {"back\\slash", "back\\\\slash"},
+      {"\xc3\xa9", "\\xc3\\xa9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownValue(c.text), c.shown) << c.shown;
+  // The NUL that ?level=3%00 decodes to reaches the message, and what follows it too.
+  const ParseResult parsed = ParseCommandLine(QueryArguments("?level=3%00x"));
+  ASSERT_EQ(parsed.exitCode, 2);
+  EXPECT_NE(parsed.error.find("not '3\\x00x'"), std::string::npos) << parsed.error;
+}
+
 }  // namespace
 }  // namespace heist

@@ -15,6 +15,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "ui/PauseMenu.h"
+#include "ui/SettingToggle.h"
+#include "platform/services/HapticsService.h"
 
 namespace heist::test {
 namespace {
@@ -124,6 +126,30 @@ TEST(PauseFlow, FocusLossDuringARoundOpensTheMenuAndElsewhereOnlyHoldsTheGame) {
   level.input.SetFocused(true);
   level.engine.RunFrame();
   EXPECT_FALSE(level.engine.Paused());
+}
+
+}  // namespace
+}  // namespace heist::test
+
+namespace heist::test {
+namespace {
+
+// Vibration is offered where the device has it (a phone's browser installs its hook first), never
+// on a desktop.
+TEST(PauseFlow, TheSettingsPanelOffersVibrationOnlyWithADeviceThatVibrates) {
+  for (const bool device : {false, true}) {
+    Engine engine{3};
+    if (device) engine.Service<HapticsService>().SetDeviceHook([](HapticType) {});
+    RegisterGame(engine);
+    engine.BootScene(kLevelScene);
+    engine.RunFrames(2);
+    Scene& scene = engine.CurrentScene();
+    std::vector<std::string> rows;
+    for (const SettingToggle* t : scene.FindObjectsOfType<SettingToggle>(true)) rows.push_back(t->_key);
+    const std::vector<std::string> phone = {"SoundEffectsOn", "MusicOn", "VibrationOn"};
+    const std::vector<std::string> desktop = {"SoundEffectsOn", "MusicOn"};
+    EXPECT_EQ(rows, device ? phone : desktop);
+  }
 }
 
 }  // namespace

@@ -258,3 +258,23 @@ TEST_F(Widgets, TapsOfAFingerReachAClickTarget) {
 
 }  // namespace
 }  // namespace heist::test
+
+namespace heist::test {
+namespace {
+TEST_F(Widgets, DBGSecondFinger) {
+  InputAxes& input = engine->Service<InputAxes>();
+  input.FingerDown(1, {50, 1850});
+  RunFrames(1);
+  input.FingerMove(1, {60, 1850});
+  RunFrames(1);
+  input.FingerDown(2, Pixel({0.0f, -2.0f}));
+  RunFrames(1);
+  input.FingerUp(2, Pixel({0.0f, -2.0f}));
+  RunFrames(1);
+  EXPECT_EQ(clicks.size(), 1u);
+  input.FingerUp(1, {60, 1850});
+  RunFrames(2);
+  EXPECT_EQ(clicks.size(), 1u);
+}
+}
+}

@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""The balance report's extractor and numbers, on hand-made traces whose answers are known."""
+"""The balance report's extractor and numbers, on hand-made traces whose answers are known.
+  balance_report_test.py SCHEMA      SCHEMA: the trace schema the build writes (trace-schema.json)
+"""
+import copy
 import json
 import os
 import sys
@@ -8,6 +11,11 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import balance_report  # noqa: E402
+
+if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):
+    sys.exit("usage: balance_report_test.py TRACE_SCHEMA (pocket-heist --trace-schema FILE writes one)")
+with open(sys.argv.pop(1)) as _f:
+    SCHEMA = json.load(_f)
 
 
 def line(step, event, **fields):
@@ -28,13 +36,26 @@ SUMMARY = {"round": 1, "level": 2, "seed": 7, "duration": 31.4, "result": "lose"
 
 
 class Extract(unittest.TestCase):
+    def speaks_the_games_format(self, text):
+        """A hand-made line carries only events and fields the game writes."""
+        e = json.loads(text)
+        events = {s["event"]: s["fields"] for s in SCHEMA["events"]}
+        self.assertIn(e["event"], events, text)
+        fields = {f["name"]: f for f in events[e["event"]]}
+        self.assertLessEqual(set(e) - set(SCHEMA["line"]), set(fields), text)
+        for entry in e.get("roster", []) if e["event"] == "round_end" else []:
+            self.assertEqual(set(entry), {f["name"] for f in balance_report._object_fields(fields["roster"]["type"])})
+
     def round_of(self, lines, summary=SUMMARY):
+        for text in lines:
+            self.speaks_the_games_format(text)
         with tempfile.TemporaryDirectory() as d:
             with open(os.path.join(d, "7.trace"), "w") as f:
                 f.write("\n".join(lines) + "\n")
             with open(os.path.join(d, "7.summary"), "w") as f:
                 f.write(json.dumps(summary) + "\n")
-            return balance_report.read_round(os.path.join(d, "7.trace"), os.path.join(d, "7.summary"), "novice")
+            return balance_report.read_round(os.path.join(d, "7.trace"), os.path.join(d, "7.summary"), "novice",
+                                             balance_report.TraceNames(SCHEMA))
 
     def test_a_round_of_hunts_fights_and_an_empty_level(self):
         r = self.round_of([
@@ -80,6 +101,28 @@ class Extract(unittest.TestCase):
     def test_a_trace_without_its_end_is_refused(self):
         with self.assertRaises(SystemExit):
             self.round_of([line(1, "round_start", level=2, round_time=60.0, roster=[])])
+
+
+class Schema(unittest.TestCase):
+    def test_a_name_the_game_no_longer_writes_stops_the_report_saying_which(self):
+        def without(event, field, inner=None):
+            schema = copy.deepcopy(SCHEMA)
+            e = next(e for e in schema["events"] if e["event"] == event)
+            if inner is None:
+                e["fields"] = [f for f in e["fields"] if f["name"] != field]
+            else:
+                f = next(f for f in e["fields"] if f["name"] == field)
+                objects = balance_report._object_fields(f["type"])
+                objects[:] = [g for g in objects if g["name"] != inner]
+            return schema
+        renamed = copy.deepcopy(SCHEMA)
+        next(e for e in renamed["events"] if e["event"] == "bot_state")["event"] = "bot"
+        for schema, said in [(without("fight", "loser"), "'fight' has no field 'loser'"),
+                             (without("round_end", "roster", "score"), "'round_end' has no field 'roster.score'"),
+                             (renamed, "no event 'bot_state'")]:
+            with self.assertRaises(SystemExit) as stop:
+                balance_report.TraceNames(schema)
+            self.assertIn(said, str(stop.exception.code))
 
 
 class Numbers(unittest.TestCase):

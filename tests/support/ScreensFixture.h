@@ -24,6 +24,7 @@
 #include "platform/input/InputAxes.h"
 #include "platform/presentation/Material.h"
 #include "platform/core/Scene.h"
+#include "platform/services/HapticsService.h"
 #include "platform/core/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "world/ColorManager.h"
@@ -35,6 +36,7 @@ class ScreensFixture : public EngineFixture {
   bool playerFirst = true;  // authored roster order: the player leads at equal scores
   int playerPlace = -1;     // when 0 or more: the player's index in the authored order instead
   bool cheats = false;      // the level's build option for the cheat menu
+  bool vibrates = true;     // the screens as a phone builds them: its settings offer vibration
   // Runs on the built level before anything of it starts.
   std::function<void(Screens&, GameManager&)> configure;
 
@@ -45,6 +47,7 @@ class ScreensFixture : public EngineFixture {
   }
   // Builds scene 0; nothing of it has started yet.
   void Boot() {
+    if (vibrates) engine->Service<HapticsService>().SetDeviceHook([](HapticType) {});
     engine->RegisterScene(0, [this](Scene& s) { BuildLevel(s); });
     engine->BootScene(0);
   }

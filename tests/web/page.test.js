@@ -2,10 +2,14 @@
 // prompt is drawn; a tap starts the round and the sound; a drag moves the player and the picture
 // with it, a second finger taking nothing over; back and a hidden page open the pause menu (game
 // time stops, the hidden page saves); a level-1 round is played to the claim and the coins, and
-// after the storage sync a reload shows level 2 with the payout in the wallet; a corrupt stored
+// after the storage sync a reload shows level 2 with the payout in the wallet; a stored level is
+// read back, a link that sets the level leaves it alone, one profile serves one tab (another
+// offers to take over, and a copy out never overwrites a newer stored one); a corrupt stored
 // file is kept aside and the game starts from defaults; with IndexedDB refused the game still
 // plays, and turned to landscape the canvas and the buttons follow; without WebGL 2, or with code
-// that does not compile, the page says so; and the console shows no error anywhere else.
+// that does not compile, the page says so; a second finger presses a button at once while the
+// first steers, and quick taps (150 ms apart, or in the first frames of a panel) each count once;
+// and the console shows no error anywhere else.
 //   node page.test.js PAGE_FOLDER
 'use strict';
 const assert = require('node:assert/strict');
@@ -164,6 +168,78 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
   document.dispatchEvent(new Event('visibilitychange'));
 }, hidden);
 
+// The profile's settings.json as IndexedDB holds it (the text), or null.
+const storedSettings = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const req = indexedDB.open('/profile', 21);
+  req.onerror = () => reject(req.error);
+  req.onsuccess = () => {
+    const get = req.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/profile/settings.json');
+    get.onsuccess = () => {
+      resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      req.result.close();
+    };
+  };
+}));
+
+// Writes a profile at level n and copies it out, as the game's own save would.
+async function storeLevel(page, n) {
+  await page.waitForFunction(() => !Module.heistStorage.busy);
+  const done = await page.evaluate((level) => {
+    FS.writeFile('/profile/settings.json', JSON.stringify({ version: 1, values: { LVL: { int: level } } }));
+    Module.heistStorage.sync();
+    return Module.heistStorage.completed;
+  }, n);
+  await page.waitForFunction((c) => Module.heistStorage.completed > c && !Module.heistStorage.busy, done);
+}
+
+// Two tabs of one profile, in `context`, whose first tab is opened here.
+async function oneProfileOneGame(context, url, name) {
+  const a = await open(context, url, `${name} a`);
+  assert.equal((await storage(a)).mode, 'saved', `${name}: the first tab holds the profile`);
+  const b = await context.newPage();
+  watch(b, `${name} b`);
+  await b.goto(url);
+  await b.waitForFunction(() => document.getElementById('cover').className === 'elsewhere', null, { timeout: 20000 });
+  assert.match(await b.evaluate(() => document.getElementById('status').textContent), /open in another tab/);
+  assert.equal(await b.evaluate(() => Module._heist_state && UTF8ToString(Module._heist_state())), 'null',
+               `${name}: the second tab does not start the game`);
+  await storeLevel(a, 7);
+  await b.click('#here');
+  let s = await until(b, `${name}: played here`, (x) => x.frames > 3 && x.texts.includes('TAP TO START'));
+  assert.ok(s.texts.includes('LEVEL 7'), `${name}: the tab that took over loaded what the other saved: ${s.texts}`);
+  assert.equal((await storage(b)).mode, 'saved');
+  await a.waitForFunction(() => document.getElementById('cover').className === 'elsewhere', null, { timeout: 10000 });
+  const lost = await storage(a);
+  assert.equal(lost.mode, 'lost', `${name}: the first tab knows it lost the profile`);
+  // The first tab's copies no longer go out.
+  await a.evaluate(() => {
+    FS.writeFile('/profile/settings.json', JSON.stringify({ version: 1, values: { LVL: { int: 2 } } }));
+    Module.heistStorage.sync();
+  });
+  await a.waitForTimeout(500);
+  assert.equal((await storage(a)).completed, lost.completed, `${name}: nothing copied out after the loss`);
+  assert.match(await storedSettings(b), /"int":\s*7/, `${name}: the stored copy is the one the second tab loaded`);
+  // A copy never goes over a newer stored one: another writer's generation, then this tab's save.
+  await b.evaluate(() => new Promise((resolve) => {
+    const req = indexedDB.open('/profile', 21);
+    req.onsuccess = () => {
+      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188,
+                                        contents: new TextEncoder().encode(String(Module.heistStorage.generation + 5)) },
+                                      '/profile/.generation');
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+    };
+  }));
+  await b.evaluate(() => {
+    FS.writeFile('/profile/settings.json', JSON.stringify({ version: 1, values: { LVL: { int: 3 } } }));
+    Module.heistStorage.sync();
+  });
+  await b.waitForFunction(() => Module.heistStorage.mode === 'lost', null, { timeout: 10000 });
+  assert.match(await storedSettings(b), /"int":\s*7/, `${name}: the newer stored copy was not written over`);
+  await a.close();
+  await b.close();
+}
+
 async function main() {
   const { server, url } = await serve();
   const browser = await chromium.launch({
@@ -235,8 +311,11 @@ async function main() {
     await page.waitForTimeout(1000);
     assert.equal((await state(page)).timer, frozen, 'the round timer stands still while the page is hidden');
     await page.waitForFunction((n) => Module.heistStorage.completed > n, syncs, { timeout: 10000 });
+    assert.equal(await sound(), 'suspended', 'a hidden page suspends its audio context');
     await setHidden(page, false);
     await resume('shown again');
+    await page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null,
+                               { timeout: 5000 }).catch(async () => assert.fail(`the sound resumes on return: ${await sound()}`));
     await until(page, 'the round goes on', (x) => x.timer < frozen - 0.2);
     assert.equal((await state(page)).mousePresses, 0);
 
@@ -262,11 +341,16 @@ async function main() {
     assert.ok(s.texts.includes(String(money)), `the wallet shows ${money}: ${s.texts}`);
     await context.close();
 
-    // ---- a corrupt stored file: kept aside as settings.json.bad, and the game starts from defaults
+    // ---- a stored level is read back; a corrupt stored file is kept aside as settings.json.bad
+    // and the game starts from defaults
     const spoilt = await browser.newContext(PHONE);
-    const first = await open(spoilt, url + '?level=5', 'spoilt');
-    await until(first, 'level 5 stored', (x) => x.texts.includes('LEVEL 5'));
-    await first.waitForFunction(() => Module.heistStorage.completed > 0 && !Module.heistStorage.busy);
+    const first = await open(spoilt, url, 'spoilt');
+    await until(first, 'the first prompt', (x) => x.texts.includes('LEVEL 1'));
+    await storeLevel(first, 5);
+    await first.reload();
+    s = await until(first, 'the stored level', (x) => x.texts.includes('TAP TO START'));
+    assert.ok(s.texts.includes('LEVEL 5'), `the stored level is read: ${s.texts}`);
+    await first.waitForFunction(() => !Module.heistStorage.busy);
     const stored = await first.evaluate(() => {
       FS.writeFile('/profile/settings.json', '{"version": 1, "values": {"LVL": ');
       Module.heistStorage.sync();
@@ -275,13 +359,51 @@ async function main() {
     await first.waitForFunction((n) => Module.heistStorage.completed > n && !Module.heistStorage.busy, stored);
     const logs = [];
     first.on('console', (m) => logs.push(m.text()));
-    await first.goto(url);  // without ?level, which would store its level again
+    await first.reload();
     s = await until(first, 'the page after a corrupt save', (x) => x.texts.includes('TAP TO START'));
     assert.ok(s.texts.includes('LEVEL 1'), `defaults: ${s.texts}`);
     assert.equal(await first.evaluate(() => FS.readFile('/profile/settings.json.bad', { encoding: 'utf8' })),
                  '{"version": 1, "values": {"LVL": ', 'the unreadable file is kept aside');
     assert.equal(logs.filter((l) => /settings\.json/.test(l)).length, 1, `one log line: ${logs}`);
+
+    // ---- a link that sets the level plays it on the side: the stored progress stays
+    await storeLevel(first, 6);
+    const link = await open(spoilt, url + '?level=3', 'link');
+    s = await until(link, 'the link\'s level', (x) => x.texts.includes('TAP TO START'));
+    assert.ok(s.texts.includes('LEVEL 3'), `the link plays level 3: ${s.texts}`);
+    assert.equal((await storage(link)).mode, 'link');
+    assert.match(await storedSettings(link), /"LVL":\s*\{\s*"int":\s*6\s*\}/, 'the stored level is left as it was');
+    await link.close();
+    await first.close();
+
+    // ---- one profile, one game: a second tab says the game is open elsewhere and does not start;
+    // playing there takes the profile over and loads what the first saved; the first stops saving
+    await oneProfileOneGame(spoilt, url, 'locks');
     await spoilt.close();
+    // The same without Web Locks (a plain-HTTP origin), through the BroadcastChannel word.
+    const plain = await browser.newContext(PHONE);
+    await plain.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, 'locks', { get() { return undefined; }, configurable: true });
+    });
+    await oneProfileOneGame(plain, url, 'channel');
+    await plain.close();
+
+    // ---- a link whose settings are not valid says so, its value escaped, on one console line
+    const links = await browser.newContext(PHONE);
+    for (const [query, shown] of [['?seed=-1', "not '-1'"], ['?level=3%00x', "not '3\\x00x'"]]) {
+      const bad = await links.newPage();
+      const lines = [];
+      bad.on('console', (m) => lines.push(m.text()));
+      await bad.goto(url + query);
+      await bad.waitForFunction(() => document.getElementById('cover').className === 'failed', null, { timeout: 20000 });
+      const text = await bad.evaluate(() => document.getElementById('status').textContent);
+      assert.ok(text.startsWith("this link's settings are not valid: "), `${query}: ${text}`);
+      assert.ok(text.includes(shown), `${query} shows ${shown}: ${text}`);
+      assert.deepEqual(lines.filter((l) => /not valid/.test(l)).length, 1, `${query}: one console line: ${lines}`);
+      assert.ok(!lines.some((l) => /pocket-heist: pocket-heist/.test(l)), `${query}: one prefix: ${lines}`);
+      await bad.close();
+    }
+    await links.close();
 
     // ---- IndexedDB refused: the game plays with a profile in memory
     const refused = await browser.newContext(PHONE);
@@ -309,6 +431,55 @@ async function main() {
     for (const b of s.buttons) assert.ok(b.x >= 0 && b.x <= 844 && b.y >= 0 && b.y <= 390, `${b.name} on screen: ${b.x}, ${b.y}`);
     assert.equal(warnings.filter((w) => /refused its storage/.test(w)).length, 1, `one console line: ${warnings}`);
     await refused.close();
+
+    // ---- touch that never drops a press: a second finger presses a button at once while the
+    // first steers; quick taps, and taps in the first frames after a panel opens, count once each
+    const hands = await browser.newContext({ ...PHONE, deviceScaleFactor: 1 });
+    const play = await open(hands, url + '?seed=3', 'touch');
+    await until(play, 'touch: the prompt', (x) => x.texts.includes('TAP TO START'));
+    await play.waitForTimeout(1000);
+    await play.touchscreen.tap(195, 600);
+    s = await until(play, 'touch: the round', (x) => x.roundStarted);
+    const named = (x, n) => x.buttons.find((b) => b.name === n);
+    const pauseAt = named(s, 'PauseButton');
+    const cdp = await hands.newCDPSession(play);
+    // The protocol's touchEnd lifts the points it lists.
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [{ x: 195, y: 600, id: 1 }]);
+    for (let i = 1; i <= 5; i++) await touch('touchMove', [{ x: 195, y: 600 - i * 10, id: 1 }]);
+    await touch('touchStart', [{ x: 195, y: 550, id: 1 }, { x: pauseAt.x, y: pauseAt.y, id: 2 }]);
+    await touch('touchEnd', [{ x: pauseAt.x, y: pauseAt.y, id: 2 }]);
+    s = await until(play, 'touch: the second finger pauses while the first steers', (x) => x.paused, 5000);
+    await touch('touchEnd', [{ x: 195, y: 550, id: 1 }]);
+    await cdp.detach();
+    s = await until(play, 'touch: SETTINGS offered', (x) => named(x, 'SettingsButton'));
+    const settingsAt = named(s, 'SettingsButton');
+    await play.touchscreen.tap(settingsAt.x, settingsAt.y);
+    s = await until(play, 'touch: the settings panel', (x) => named(x, 'MusicToggle'));
+    const musicAt = named(s, 'MusicToggle'), doneAt = named(s, 'CloseSettingsButton');
+    const music = async () => { const t = (await state(play)).texts; return t[t.indexOf('MUSIC') + 1]; };
+    const flipped = (v) => (v === 'ON' ? 'OFF' : 'ON');
+    let expected = await music();
+    // Seven taps 150 ms apart: an odd count of flips.
+    for (let i = 0; i < 7; i++) {
+      await play.touchscreen.tap(musicAt.x, musicAt.y);
+      await play.waitForTimeout(150);
+    }
+    expected = flipped(expected);
+    await play.waitForTimeout(600);
+    assert.equal(await music(), expected, 'seven quick taps flip the toggle seven times');
+    // A tap in the very frames after the panel opens.
+    for (const delay of [0, 50, 150]) {
+      await play.touchscreen.tap(doneAt.x, doneAt.y);
+      await until(play, 'touch: the panel closed', (x) => !named(x, 'MusicToggle') && named(x, 'SettingsButton'));
+      await play.touchscreen.tap(settingsAt.x, settingsAt.y);
+      await play.waitForTimeout(delay);
+      await play.touchscreen.tap(musicAt.x, musicAt.y);
+      await play.waitForTimeout(600);
+      expected = flipped(expected);
+      assert.equal(await music(), expected, `a tap ${delay} ms after the panel opens flips the toggle`);
+    }
+    await hands.close();
 
     // ---- a browser that cannot run it is told so on the page
     const broken = await browser.newContext(PHONE);

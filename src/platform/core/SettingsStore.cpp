@@ -17,6 +17,7 @@
 
 #include "platform/core/BitCast.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PlatformTraceEvents.h"
 #include "platform/core/ProfileFile.h"
 
 namespace heist {
@@ -227,7 +228,7 @@ bool SameValue(const std::variant<int, float>& a, const std::variant<int, float>
 }
 
 void TraceSetting(std::string_view key, const json& value) {
-  if (Trace::On()) Trace::Emit("setting", {{"key", std::string(key)}, {"value", value}});
+  if (Trace::On()) Trace::Emit(traced::Setting{std::string(key), value});
 }
 
 template <class T>

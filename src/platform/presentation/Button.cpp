@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/presentation/RectPlacement.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
+#include "platform/core/PlatformTraceEvents.h"
 
 namespace heist {
 
@@ -19,7 +19,7 @@ void Button::AddListener(std::function<void()> listener) {
 bool Button::Click() {
   if (!IsInteractable()) return false;
   // Heard before the listeners run: a listener may load another scene or hide the button.
-  if (Trace::On()) Trace::Emit("button", {{"name", Object().Name()}});
+  if (Trace::On()) Trace::Emit(traced::Button{Object().Name()});
   // A listener may add listeners (or hide the button): run the ones there now.
   const std::vector<std::function<void()>> now = listeners_;
   for (const auto& listener : now) GetEngine().Guard(&Object(), this, "Button.onClick", listener);

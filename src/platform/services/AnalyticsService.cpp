@@ -11,7 +11,7 @@
 #include "platform/core/ProfileFile.h"
 #include "platform/services/Reachability.h"
 #include "platform/core/SettingsStore.h"
-#include "platform/core/Trace.h"
+#include "platform/core/PlatformTraceEvents.h"
 
 namespace heist {
 
@@ -89,7 +89,7 @@ std::optional<std::filesystem::path> AnalyticsService::FilePath() const {
 
 void AnalyticsService::Report(std::string name, AnalyticsParams params) {
   AnalyticsEvent event{std::move(name), std::move(params)};
-  if (Engine::Exists() && Trace::On()) Trace::Emit("analytics", {{"name", event.name}, {"params", event.params.ToJson()}});
+  if (Engine::Exists() && Trace::On()) Trace::Emit(traced::Analytics{event.name, event.params.ToJson()});
   if (auto file = FilePath()) lastFile_ = file;
   reported_.push_back(event);
   buffer_.push_back(std::move(event));

@@ -13,13 +13,16 @@ std::string_view HapticName(HapticType type) {
     case HapticType::LightImpact: return "LightImpact";
     case HapticType::Warning: return "Warning";
     case HapticType::Success: return "Success";
+    case HapticType::Selection: return "Selection";
+    case HapticType::HeavyImpact: return "HeavyImpact";
   }
   return "?";
 }
 
 void HapticsService::Play(HapticType type) {
-  const std::int64_t frame = Engine::Exists() ? Engine::Current().Time().FrameCount() : 0;
-  played_.push_back({type, frame});
+  const bool engine = Engine::Exists();
+  played_.push_back({type, engine ? Engine::Current().Time().FrameCount() : 0,
+                     engine ? Engine::Current().Time().RealtimeSinceStartup() : 0.0});
   if (!hook_ || !VibrationOn()) return;
   // A vibration that fails must not stop the game code that asked for it.
   try {

@@ -12,7 +12,9 @@
 
 namespace heist {
 
-enum class HapticType { LightImpact, Warning, Success };
+// LightImpact, Warning and Success are the rules' own; Selection (the lightest tick) and
+// HeavyImpact (a knock) are the presentation's, played around them (effects/HapticCues.h).
+enum class HapticType { LightImpact, Warning, Success, Selection, HeavyImpact };
 
 inline constexpr const char* kVibrationSetting = "VibrationOn";
 
@@ -23,6 +25,7 @@ class HapticsService : public EngineService {
   struct Played {
     HapticType type;
     std::int64_t frame;  // Time().FrameCount() when played
+    double realSeconds;  // Time().RealtimeSinceStartup() when played
   };
 
   void Play(HapticType type);
@@ -32,6 +35,8 @@ class HapticsService : public EngineService {
   void ClearHistory() { played_.clear(); }
   // The device: called synchronously for each Play; its failures are its own (caught and logged).
   void SetDeviceHook(std::function<void(HapticType)> hook) { hook_ = std::move(hook); }
+  // A device that can vibrate is there (its hook is installed): only then is vibration offered.
+  bool HasDevice() const { return static_cast<bool>(hook_); }
   static bool VibrationOn();  // the player's setting, live
 
  private:
