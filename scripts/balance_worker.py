@@ -35,10 +35,28 @@ def sha256(path):
     return digest.hexdigest()
 
 
+_names = {}  # binary -> the trace names its schema gives, once per worker process
+
+
+def trace_names(binary, scratch):
+    """The trace's names as this binary writes them (pocket-heist --trace-schema)."""
+    if binary not in _names:
+        schema = os.path.join(scratch, "trace-schema.json")
+        done = subprocess.run([binary, "--trace-schema", schema], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if done.returncode != 0:
+            raise RuntimeError("%s --trace-schema failed with exit %d" % (binary, done.returncode))
+        try:
+            _names[binary] = balance_report.TraceNames.load(schema)
+        except SystemExit as e:
+            raise RuntimeError(str(e)) from None
+    return _names[binary]
+
+
 def play(binary, skill, level, seeds, tune_text):
     """The records of the seeds' rounds at `level` and `skill`, in seed order."""
     records = []
     with tempfile.TemporaryDirectory(prefix="heist-balance-") as scratch:
+        names = trace_names(binary, scratch)
         tune = []
         if tune_text is not None:
             tune = ["--tune", os.path.join(scratch, "tune.json")]
@@ -54,7 +72,7 @@ def play(binary, skill, level, seeds, tune_text):
                 raise RuntimeError("seed %d at level %d (%s) failed with exit %d on %s"
                                    % (seed, level, skill, done.returncode, binary))
             try:
-                records.append(balance_report.read_round(trace, summary, skill))
+                records.append(balance_report.read_round(trace, summary, skill, names))
             except SystemExit as e:  # the extractor's own complaint, as an error of this task
                 raise RuntimeError(str(e)) from None
             os.remove(trace)

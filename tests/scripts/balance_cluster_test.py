@@ -156,7 +156,8 @@ def main():
             f.write('{"speed.Player": 6}')
         other = os.path.join(root, "other-pocket-heist")
         with open(other, "w") as f:
-            f.write('#!/bin/sh\nexec "%s" --tune "%s" "$@"\n' % (binary, tune))
+            f.write('#!/bin/sh\ncase " $* " in *" --headless "*) exec "%s" --tune "%s" "$@" ;; esac\nexec "%s" "$@"\n'
+                    % (binary, tune, binary))
         os.chmod(other, 0o755)
         cluster.worker("w3", {"HEIST_BINARY": other})
         cluster.wait_for_workers(2)
