@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/core/SettingsStore.h"
 #include "app/Autopilot.h"
 #include "content/Level.h"
 #include "effects/Feedback.h"

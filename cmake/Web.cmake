@@ -13,6 +13,8 @@ endif()
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# What emcc's link (binaryen's wasm-opt) optimises for: -O2, -Os or -Oz.
+set(HEIST_WEB_LINK_OPT "-O2" CACHE STRING "Optimisation of the browser build's link")
 # Exceptions carry failures to the engine's failure boundary; the browser's own are cheap.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
@@ -76,12 +78,23 @@ target_link_libraries(web_app PUBLIC web_render)
 
 # --- the page
 set(FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The font cut down to what the renderer's atlas bakes (render/Font.cpp: printable ASCII, the
+# middle dot, the minus sign, the multiplication sign), without hinting, which stb_truetype does
+# not read: 10 KB of 760. The page's test checks it covers every text the game shows.
+set(FONT_CODES "U+0020-007E,U+00B7,U+2212,U+00D7")
+set(GAME_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans-game.ttf)
+add_custom_command(OUTPUT ${GAME_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND /usr/bin/python3 -m fontTools.subset ${FONT} --unicodes=${FONT_CODES} --no-hinting
+          --layout-features= --output-file=${GAME_FONT}
+  DEPENDS ${FONT} VERBATIM)
+add_custom_target(web_font DEPENDS ${GAME_FONT})
 add_executable(pocket-heist ${CMAKE_SOURCE_DIR}/src/app/BrowserMain.cpp)
 target_compile_options(pocket-heist PRIVATE -Wall -Wextra -Werror)
 # Whole-archive: the page calls into the app's exported functions, which nothing else references.
 target_link_libraries(pocket-heist PRIVATE -Wl,--whole-archive web_app -Wl,--no-whole-archive web_render)
 set_target_properties(pocket-heist PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HEIST_WEB_OUT} SUFFIX ".js")
-target_link_options(pocket-heist PRIVATE
+target_link_options(pocket-heist PRIVATE ${HEIST_WEB_LINK_OPT}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -lidbfs.js
@@ -91,8 +104,9 @@ target_link_options(pocket-heist PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
   --pre-js ${CMAKE_SOURCE_DIR}/web/module-pre.js
   # The renderer's font, at the path it opens natively.
-  --preload-file ${FONT}@${FONT})
-set_property(TARGET pocket-heist APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/module-pre.js)
+  --preload-file ${GAME_FONT}@${FONT})
+add_dependencies(pocket-heist web_font)
+set_property(TARGET pocket-heist APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/module-pre.js ${GAME_FONT})
 
 set(PAGE_FILES index.html page.js manifest.webmanifest)
 set(page_outputs)

@@ -18,8 +18,9 @@ GROUP[run]="build-essential cmake ninja-build pkg-config
   libopenal-dev"
 # A window needs the GL drivers; headless runs do not.
 GROUP[window]="libgl1-mesa-dri libegl-mesa0"
+# libebur128: the loudness test's EBU R128 meter (integrated, range, true peak).
 GROUP[test]="${GROUP[run]} ${GROUP[window]}
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libebur128-dev
   xvfb xauth libxtst6 python3
   desktop-file-utils
   python3-matplotlib python3-distributed python3-tqdm python3-scipy"
@@ -27,7 +28,8 @@ GROUP[test]="${GROUP[run]} ${GROUP[window]}
 # plays its rounds on a Dask cluster (balance.sh --scheduler) and python3-tqdm shows their progress;
 # python3-scipy makes the paired tests of the variants report (balance.sh --variants / --sweep).
 GROUP[bench]="${GROUP[run]} libbenchmark-dev"
-GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3"
+GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3
+  brotli python3-fonttools zip"  # web: precompressed assets, the subset font, the dist archive
 GROUP[package]="${GROUP[run]} dpkg-dev file lintian desktop-file-utils"
 
 groups=("$@")

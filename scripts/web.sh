@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The browser build: sets up what is missing, builds build/web/ (index.html and what it loads)
-# and serves it.
-#   scripts/web.sh [build] [--port N] [--host ADDRESS]
+# The browser build: sets up what is missing, builds build/web/ (index.html and what it loads,
+# each file with its brotli and gzip copies) and serves it.
+#   scripts/web.sh [build|dist] [--port N] [--host ADDRESS]
 #     build            build only, serve nothing
+#     dist             build, then pack build/web/ as build/web-dist/pocket-heist-web-VERSION.zip
+#                      for a static host (README: the browser build)
 #     --port N         serve on port N (default 8080)
 #     --host ADDRESS   listen on ADDRESS (default 127.0.0.1; 0.0.0.0 to reach it from a phone)
 # Bullet and Recast/Detour are compiled from source: the tarballs in $HEIST_SOURCES (checked
@@ -11,13 +13,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
-serve=1 port=8080 host=127.0.0.1
+serve=1 dist=0 port=8080 host=127.0.0.1
 while (($#)); do
   case "$1" in
     build) serve=0 ;;
+    dist) serve=0 dist=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --host) host="${2:?--host needs an address}"; shift ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -126,12 +129,27 @@ fi
 # not look for.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
+# emcc writes into the build's own folder; bundle.py makes the page's folder from it: names of
+# the content's hash, and the compressed copies.
 out="$root/build/web"
+built="$root/build/web-cmake/page"
 emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DHEIST_WEB_DEPS="$deps" -DHEIST_WEB_OUT="$out" >/dev/null
+  -DHEIST_WEB_DEPS="$deps" -DHEIST_WEB_OUT="$built" >/dev/null
 cmake --build build/web-cmake -j "${HEIST_JOBS:-$(nproc)}"
+python3 web/bundle.py "$built" "$out"
 cp "$deps/ORIGIN" "$out/SOURCES.txt"
 echo "web.sh: built $out ($(cat "$deps/ORIGIN" | head -c 60)...)" >&2
+
+if ((dist)); then
+  version="$(git describe --tags --always --dirty 2>/dev/null || echo unversioned)"
+  zip_file="$root/build/web-dist/pocket-heist-web-$version.zip"
+  mkdir -p "$root/build/web-dist"
+  rm -f "$zip_file"
+  # -X: no owners or extra times; the copies keep their times, so the server's rule still holds.
+  (cd "$out" && zip -q -X -r "$zip_file" .)
+  echo "web.sh: packed $zip_file ($(stat -c %s "$zip_file") bytes)" >&2
+  echo "$zip_file"
+fi
 
 if ((serve)); then
   exec python3 scripts/web_server.py --host "$host" --port "$port" "$out"

@@ -347,3 +347,26 @@ document.addEventListener('visibilitychange', function () {
   };
   ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (name) { addEventListener(name, resume, true); });
 })();
+
+// The mix's last stage (emscripten's OpenAL has no limiter): a compressor with a hard knee on the
+// context's output holds the peaks when many sounds stack. Web Audio raises a compressor's
+// output by its own make-up gain, (1 / the gain at full scale) ^ 0.6; the level into it takes
+// that back off, so a mix below the threshold plays at `level`, as natively.
+Module.heistMasterAudio = function (level) {
+  var context = typeof AL !== 'undefined' ? AL.currentCtx : null;
+  if (!context || !context.audioCtx || !context.gain || !context.audioCtx.createDynamicsCompressor) return;
+  var ac = context.audioCtx;
+  var limiter = ac.createDynamicsCompressor();
+  var threshold = -4, ratio = 20;
+  limiter.threshold.value = threshold;
+  limiter.knee.value = 0;
+  limiter.ratio.value = ratio;
+  limiter.attack.value = 0.002;
+  limiter.release.value = 0.2;
+  var makeupDb = -0.6 * threshold * (1 - 1 / ratio);
+  context.gain.disconnect();
+  context.gain.connect(limiter);
+  limiter.connect(ac.destination);
+  context.gain.gain.value = level / Math.pow(10, makeupDb / 20);
+  context.heistLimiter = limiter;  // the page's check of its output listens here
+};

@@ -44,8 +44,13 @@
     return;
   }
 
-  // Progress: the code and the data file, by bytes as they arrive.
-  var parts = { code: [0, 0], data: [0, 0] };
+  // The build names the files after their content (index.html carries the names and their sizes);
+  // unversioned names serve a page put together by hand.
+  var bundle = window.heistBundle || { code: 'pocket-heist.js', wasm: 'pocket-heist.wasm', data: 'pocket-heist.data', sizes: {} };
+
+  // Progress: the code and the data file, by their unpacked bytes (a compressed answer's length
+  // says nothing of what it unpacks to).
+  var parts = { code: [0, bundle.sizes.wasm || 0], data: [0, bundle.sizes.data || 0] };
   function progress() {
     if (failed) return;  // the message stays
     var got = parts.code[0] + parts.data[0], total = parts.code[1] + parts.data[1];
@@ -55,55 +60,70 @@
       : 'Starting…';
   }
 
-  // The code is fetched here rather than by the module, to count its bytes on the way.
-  function fetchCode(url) {
+  // The code is fetched and compiled here rather than by the module: its bytes are counted on
+  // the way, and it compiles as it arrives (off the page's thread, where the browser can), before
+  // the module's script has even come.
+  function counted(chunk) {
+    parts.code[0] += chunk.length;
+    if (parts.code[1] < parts.code[0]) parts.code[1] = parts.code[0];
+    progress();
+  }
+  function compileCode(url) {
     return fetch(url, { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
-      parts.code[1] = +response.headers.get('Content-Length') || 0;
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader(), chunks = [], size = 0;
-      return (function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var bytes = new Uint8Array(size), at = 0;
-            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-            return bytes.buffer;
-          }
-          chunks.push(step.value);
-          size += step.value.length;
-          parts.code[0] = size;
-          if (parts.code[1] < size) parts.code[1] = size;
-          progress();
-          return pump();
-        });
-      })();
+      if (!parts.code[1] && !response.headers.get('Content-Encoding')) parts.code[1] = +response.headers.get('Content-Length') || 0;
+      if (WebAssembly.compileStreaming && window.TransformStream && response.body && response.body.pipeThrough) {
+        var body = response.body.pipeThrough(new TransformStream({
+          transform: function (chunk, out) { counted(chunk); out.enqueue(chunk); },
+        }));
+        return WebAssembly.compileStreaming(new Response(body, { headers: { 'Content-Type': 'application/wasm' } }));
+      }
+      return response.arrayBuffer().then(function (bytes) {
+        counted(new Uint8Array(bytes));
+        return WebAssembly.compile(bytes);
+      });
     });
   }
 
   window.Module = {
     canvas: document.getElementById('canvas'),
     instantiateWasm: function (imports, done) {
-      fetchCode('pocket-heist.wasm')
-        .then(function (bytes) {
+      var compiled = code || (code = compileCode(bundle.wasm)), module = null;
+      compiled
+        .then(function (m) {
+          module = m;
           progress();
-          return WebAssembly.instantiate(bytes, imports);
+          return WebAssembly.instantiate(m, imports);
         })
-        .then(function (result) { done(result.instance, result.module); })
+        .then(function (instance) { done(instance, module); })
         .catch(function (e) {
           fail('Pocket Heist could not start in this browser: ' + ((e && e.message) || e));
         });
       return {};
     },
+    locateFile: function (name, folder) {
+      if (name === 'pocket-heist.data') return folder + bundle.data;
+      if (name === 'pocket-heist.wasm') return folder + bundle.wasm;
+      return folder + name;
+    },
     setStatus: function (text) {
-      // The module reports its data file as "Downloading data... (got/total)".
+      // The module reports its data file as "Downloading data... (got/total)": its share of the
+      // data file's size.
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-      if (m) {
-        parts.data = [+m[1], +m[2]];
+      if (m && +m[2] > 0) {
+        var size = parts.data[1] || +m[2];
+        parts.data = [Math.min(size, (size * +m[1]) / +m[2]), size];
         progress();
       }
     },
     onAbort: function (what) { fail('Pocket Heist stopped: ' + what); },
     heistFail: function (message) { fail('Pocket Heist cannot run here: ' + message); },
+    // The game starts in steps, a frame each, after the download: the bar shows them.
+    heistStartup: function (done, steps) {
+      if (failed) return;
+      fill.style.width = '100%';
+      status.textContent = done < steps ? 'Starting… ' + done + ' of ' + steps : 'Starting…';
+    },
     heistBadLink: function (message) { fail("this link's settings are not valid: " + message); },
     heistElsewhere: elsewhere,
     heistFirstFrame: function () {
@@ -116,8 +136,30 @@
   };
   progress();
 
-  var script = document.createElement('script');
-  script.src = 'pocket-heist.js';
-  script.onerror = function () { fail('Pocket Heist could not be downloaded; check the connection and reload.'); };
-  document.body.appendChild(script);
+  // The downloads start once the loading screen is painted, so that nothing holds it up; a page
+  // opened in the background, which paints nothing, starts them at once.
+  var code = null, started = false;
+  function start() {
+    if (started) return;
+    started = true;
+    code = compileCode(bundle.wasm);
+    code.catch(function () {});  // reported where it is used
+    var script = document.createElement('script');
+    script.src = bundle.code;
+    script.onerror = function () { fail('Pocket Heist could not be downloaded; check the connection and reload.'); };
+    document.body.appendChild(script);
+  }
+  var painted = function () { setTimeout(start, 0); };
+  if (document.hidden) {
+    start();
+  } else if (window.PerformanceObserver && (PerformanceObserver.supportedEntryTypes || []).indexOf('paint') >= 0) {
+    new PerformanceObserver(function (list, observer) {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      painted();
+    }).observe({ type: 'paint', buffered: true });
+  } else {
+    requestAnimationFrame(function () { requestAnimationFrame(painted); });
+  }
+  document.addEventListener('visibilitychange', function () { if (document.hidden) start(); });
 })();

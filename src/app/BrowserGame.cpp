@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,8 @@ namespace {
 
 // Everything the page's frames share; made once and kept for the life of the page.
 struct BrowserGame {
-  explicit BrowserGame(const Options& o) : session(o), feedback(session.engine), haptics(session.engine) {}
+  explicit BrowserGame(const Options& o) : options(o), session(o), feedback(session.engine), haptics(session.engine) {}
+  Options options;
   BrowserPage page;
   GameSession session;
   Feedback feedback;
@@ -65,10 +67,19 @@ struct BrowserGame {
   std::uint64_t rewritesSynced = 0;
   Vec2 pixels{0.0f};
   // The page's frame callback cannot wait: while nothing moves it runs the game (input is read in
-  // every frame) and skips the drawing.
+  // every frame) and skips the drawing. The same governor sets the canvas's density.
   FrameGovernor governor;
   Vec2 drawnPixels{0.0f};  // a resized canvas is cleared, so it is drawn whatever the governor says
+  float density = 1.0f;    // canvas pixels per CSS pixel, as last drawn
+  std::int64_t loadsSeen = 0;
+  bool drewMoving = false;  // the last frame was drawn, the game moving: the next gap measures it
+  // Start-up runs a step a frame, so that the page paints its loading screen and answers
+  // between them: the renderer (font and shaders), the level, the sound's output, each sound.
+  int startupStep = 0;
+  std::vector<double> startupMs;  // what each step took
+  SoundSheet sounds;              // while they are rendered
 
+  bool StartupStep();  // the next step; true once the game runs
   void Frame();
   void LoseFocus();
   void RegainFocus();
@@ -131,12 +142,63 @@ void BrowserGame::FeedMouse(const PageState& s, InputAxes& input) {
   FeedMouseButton(input, held, s.mouseHeld, s.presses, s.releases);
 }
 
-void BrowserGame::Frame() {
+// The start-up's steps, in order; their number tells the page how far it is.
+enum StartupSteps { kRendererStep, kLevelStep, kPlaybackStep, kFirstSoundStep };
+constexpr int kStartupSteps = kFirstSoundStep + kCueCount;
+
+bool BrowserGame::StartupStep() {
   const double began = page.Seconds();
-  const PageState s = page.Poll();
+  // What the player did before the game runs is not played; the canvas keeps to the page.
+  page.Poll(governor.DensityCap());
+  Engine& engine = session.engine;
+  switch (startupStep) {
+    case kRendererStep:
+      renderer = std::make_unique<Renderer>();
+      if (!renderer->Valid()) {
+        ShowPageFailure(renderer->Error());
+        emscripten_cancel_main_loop();
+        return false;
+      }
+      renderer->feedback = &feedback;
+      break;
+    case kLevelStep:
+      // Before the first load: the settings panel offers vibration only where there is a device.
+      UseBrowserVibration(engine.Service<HapticsService>());
+      // The log stays on the console, where a page's diagnostics are looked for.
+      if (auto error = PrepareSession(session, options, false, false, true)) {
+        ShowPageFailure(*error);
+        emscripten_cancel_main_loop();
+        return false;
+      }
+      break;
+    case kPlaybackStep:
+      // Web Audio starts suspended until the player's first tap; the page script resumes it then.
+      engine.Service<AudioService>().OpenPlayback();
+      sounds = GameSounds();
+      break;
+    default:
+      // A sound a frame: rendering them all at once is the longest step of all.
+      engine.Service<SoundListener>().StartStep(sounds);
+      break;
+  }
+  startupMs.push_back((page.Seconds() - began) * 1000.0);
+  ++startupStep;
+  EM_ASM({ if (Module.heistStartup) Module.heistStartup($0, $1); }, startupStep, kStartupSteps);
+  if (startupStep < kStartupSteps) return false;
+  sounds = SoundSheet{};
+  last = page.Seconds();
+  loadsSeen = engine.LoadsCompleted();
+  return true;
+}
+
+void BrowserGame::Frame() {
+  if (startupStep < kStartupSteps && !StartupStep()) return;
+  const double began = page.Seconds();
+  const PageState s = page.Poll(governor.DensityCap());
   const double real = began - last;
   last = began;
   pixels = s.pixels;
+  density = s.density;
   Engine& engine = session.engine;
   InputAxes& input = engine.Service<InputAxes>();
   input.ScreenSize(s.pixels);
@@ -173,10 +235,20 @@ void BrowserGame::Frame() {
   // A paused world stands still on screen too.
   const float seconds = static_cast<float>(TicksToSeconds(shown && !pausedFrame ? FrameTicks(real) : 0));
   const bool quiet = GameIsQuiet(engine) && !joystick.Pressed();
-  if (governor.ShouldDraw(quiet, began) || s.pixels != drawnPixels) {
-    renderer->Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+  const bool draw = governor.ShouldDraw(quiet, began) || s.pixels != drawnPixels;
+  if (draw) {
+    JoystickView stick = joystick.View();
+    stick.shown = stick.shown && JoystickOpen(engine);
+    renderer->Draw(engine.CurrentScene(), s.pixels, seconds, stick);
     drawnPixels = s.pixels;
   }
+  // The density follows what drawing costs: the gaps between drawn moving frames, none across a
+  // load, a return to the page or a quiet stretch (whose frames are held back on purpose).
+  const bool loaded = engine.LoadsCompleted() != loadsSeen;
+  loadsSeen = engine.LoadsCompleted();
+  if (draw && !quiet && drewMoving && shown) governor.FrameGap(real, s.deviceRatio);
+  else governor.RestartGaps();
+  drewMoving = draw && !quiet && !loaded;
   frameMs[static_cast<std::size_t>(frames) % frameMs.size()] = (page.Seconds() - began) * 1000.0;
   ++frames;
   if (frames == 1) EM_ASM({ if (Module.heistFirstFrame) Module.heistFirstFrame(); });
@@ -186,10 +258,13 @@ void BrowserGame::Frame() {
 // pixels from the canvas's top-left corner), the player and the wallet.
 std::string BrowserGame::State() {
   using nlohmann::json;
+  if (startupStep < kStartupSteps)
+    return json{{"frames", 0}, {"startupStep", startupStep}, {"startupMs", startupMs},
+                {"texts", json::array()}, {"buttons", json::array()}}.dump();
   Engine& engine = session.engine;
   Scene& scene = engine.CurrentScene();
   json texts = json::array(), buttons = json::array();
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = density;
   for (SceneObject* object : InterfaceDrawList(scene)) {
     const Label* label = object->GetComponent<Label>();
     if (label && label->EffectiveAlpha() > 0.01f && !label->Text().empty()) texts.push_back(label->Text());
@@ -220,6 +295,8 @@ std::string BrowserGame::State() {
               {"level", engine.Settings().GetInt("LVL", 1)},
               {"loads", engine.LoadsCompleted()},
               {"failures", engine.Failures().Total()},
+              {"density", density},
+              {"startupMs", startupMs},
               {"frameMs", costs}}
       .dump();
 }
@@ -241,27 +318,9 @@ int RunInBrowser(const Options& given) {
     ShowPageFailure(g->page.Error());
     return 1;
   }
-  g->renderer = std::make_unique<Renderer>();
-  if (!g->renderer->Valid()) {
-    ShowPageFailure(g->renderer->Error());
-    return 1;
-  }
-  g->renderer->feedback = &g->feedback;
-  // Before the first load: the settings panel offers vibration only where there is a device.
-  UseBrowserVibration(g->session.engine.Service<HapticsService>());
-  // The log stays on the console, where a page's diagnostics are looked for.
-  if (auto error = PrepareSession(g->session, options, false, false, true)) {
-    ShowPageFailure(*error);
-    return 2;
-  }
-  g->last = g->page.Seconds();
   g->page.OnHidden([raw = g.get()] {
-    if (raw->visible) raw->LoseFocus();
+    if (raw->visible && raw->startupStep >= kStartupSteps) raw->LoseFocus();
   });
-  Engine& engine = g->session.engine;
-  // Web Audio starts suspended until the player's first tap; the page script resumes it then.
-  engine.Service<AudioService>().OpenPlayback();
-  engine.Service<SoundListener>().Start(GameSounds());
   game = std::move(g);
   emscripten_set_main_loop([] { game->Frame(); }, 0, false);
   return 0;

@@ -120,6 +120,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--trace", o.trace, "Write the round trace (JSON lines) to this file");
   app.add_option("--trace-schema", o.traceSchema, "Write the trace's events and their fields (JSON) to this file, and exit");
   app.add_option("--audio", o.audio, "Headless: write what a player would have heard to this WAV file (16-bit stereo)");
+  app.add_option("--log", o.log, "Headless: write every log line to this file (warnings and errors still reach stderr)");
+  app.add_flag("--verbose", o.verbose, "Headless: print every log line on stderr, not only warnings and errors");
   app.add_option("--skill", o.skill, "Headless autopilot's skill: novice, average or expert (default)")
       ->check(CLI::IsMember({"novice", "average", "expert"}));
   app.add_flag("--strict", o.strict, "End the run with exit 1 on any failure caught at the failure boundary");
@@ -151,6 +153,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (result.exitCode < 0 && o.audio && !o.headless) {
     // The window plays to the speakers; recording is the simulated run's.
     result.error = "pocket-heist: --audio needs --headless";
+    result.exitCode = 2;
+  }
+  if (result.exitCode < 0 && (o.log || o.verbose) && !o.headless) {
+    // The window keeps its own log in the profile folder.
+    result.error = std::string("pocket-heist: ") + (o.log ? "--log" : "--verbose") + " needs --headless";
     result.exitCode = 2;
   }
   if (result.exitCode < 0 && (o.tune || o.knobs) && !o.headless) {

@@ -24,6 +24,8 @@ struct Options {
   std::optional<std::string> trace;    // round trace file (JSON lines)
   std::optional<std::string> traceSchema;  // write the trace's events and fields (JSON) here, and exit
   std::optional<std::string> audio;    // headless: what a player would have heard, as a WAV file
+  std::optional<std::string> log;      // headless: every log line into this file (warnings stay on stderr)
+  bool verbose = false;                // headless: every log line on stderr, not only warnings and errors
   bool strict = false;                 // any caught failure ends the run with exit 1
   std::string skill = "expert";        // headless autopilot: novice, average or expert
   std::optional<std::string> screenshot;  // windowed: write a PNG of the window, offscreen

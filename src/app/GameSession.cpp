@@ -2,7 +2,9 @@
 
 #include "app/OptionPaths.h"
 #include "content/Level.h"
+#include "flow/GameManager.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/SettingsStore.h"
 
 namespace heist {
@@ -18,6 +20,11 @@ std::optional<std::string> PrepareSession(GameSession& g, const Options& o, bool
   g.engine.Time().UseWallClockForDates(wallClock);
   g.engine.BootScene(kLevelScene);
   return std::nullopt;
+}
+
+bool JoystickOpen(Engine& engine) {
+  const GameManager* gm = engine.CurrentScene().FindObjectOfType<GameManager>();  // the first object of a level
+  return gm && gm->joyCanvas && gm->joyCanvas->ActiveInScene();
 }
 
 }  // namespace heist

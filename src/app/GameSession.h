@@ -17,6 +17,10 @@ struct GameSession {
   int nextRound = 1;
 };
 
+// The round's joystick overlay is open: the live joystick under the thumb is drawn only then, so
+// it never covers the start prompt's hint or an end screen's buttons (the stick reads zero then).
+bool JoystickOpen(Engine& engine);
+
 // Profile, trace and level; then the first load. `defaultProfile` and `logInFolder` as
 // OpenOptionPaths takes them; `wallClock` dates the game by the local clock (a person playing)
 // rather than the simulated one. Returns the error of an unusable path.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProfileFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "sound/SoundListener.h"
@@ -105,6 +107,20 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   if (options.knobs) {
     out << tuning.ToJson().dump(2) << '\n' << std::flush;
     return out ? 0 : 1;
+  }
+  // Information only when asked for: stderr carries the warnings and errors.
+  engine.LogLines().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (options.log) {
+    // Before the profile opens, so a line about its settings lands in the file too.
+    OpenedFile log = OpenProfileFileForRewriting(*options.log);
+    if (!log) {
+      const std::string why = log.irregular ? "it is not a regular file"
+                              : log.missing     ? "its folder does not exist"
+                                                : log.error;
+      std::fprintf(stderr, "pocket-heist: cannot open the log file %s: %s\n", options.log->c_str(), why.c_str());
+      return 2;
+    }
+    engine.LogLines().WriteToFile(std::move(log.file), std::numeric_limits<std::uintmax_t>::max(), true);
   }
   if (auto error = OpenOptionPaths(engine, options, false)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());

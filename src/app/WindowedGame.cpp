@@ -176,7 +176,9 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     const float seconds = static_cast<float>(TicksToSeconds(pausedFrame ? 0 : FrameTicks(real)));
     quiet = GameIsQuiet(engine) && !joystick.Pressed();
     if (governor.ShouldDraw(quiet, now)) {
-      renderer.Draw(engine.CurrentScene(), s.pixels, seconds, joystick.View());
+      JoystickView stick = joystick.View();
+      stick.shown = stick.shown && JoystickOpen(engine);
+      renderer.Draw(engine.CurrentScene(), s.pixels, seconds, stick);
       window.Present();
     }
     ++frame;

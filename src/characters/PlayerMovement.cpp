@@ -17,8 +17,11 @@ void PlayerMovement::OnSceneStart() { _rb = GetComponent<PhysicsBody>(); }
 void PlayerMovement::OnPhysicsStep() {
   if (canMove) {
     const InputAxes& input = GetEngine().Service<InputAxes>();
-    const float h = input.GetAxisRaw("Horizontal");
-    const float v = input.GetAxisRaw("Vertical");
+    // The press that starts the round is already held when the overlay opens: it steers from the
+    // overlay's first step on, without being pressed again.
+    const bool stickLive = !joystickOverlay || joystickOverlay->ActiveInScene();
+    const float h = stickLive ? input.GetAxisRaw("Horizontal") : 0.0f;
+    const float v = stickLive ? input.GetAxisRaw("Vertical") : 0.0f;
     // Only the direction counts: half a deflection runs as fast as a full one.
     _inputVector = NormalizedOrZero(Vec3{h, 0.0f, v});
     const Vec3 at = Object().Position();

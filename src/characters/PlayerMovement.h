@@ -1,6 +1,7 @@
 #pragma once
 // PlayerMovement: steers the player's character from the virtual joystick, turns it to face the
-// input, feeds its speed to the animation and runs the player's stun.
+// input, feeds its speed to the animation and runs the player's stun. The stick counts only while
+// the joystick overlay is shown.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -26,6 +27,9 @@ class PlayerMovement : public Component {
   Ref<PhysicsBody> _rb;                // the character's body, fetched at scene start
   Vec3 _inputVector{0.0f};             // last normalised input, horizontal
   bool canMove = true;                 // movement permission (starting value: scene data)
+  // The on-screen joystick (scene data): while it is inactive the stick reads zero, so the round's
+  // end stops the character even when a stun ends afterwards. Unset: the stick is always read.
+  Ref<SceneObject> joystickOverlay;
 
   void AllowMovement() { canMove = true; }
   void BanMovement() { canMove = false; }

@@ -1,6 +1,8 @@
 #pragma once
 // Level glue: hooks the player's movement to the level event hub, so the character stands still
-// on the start prompt, runs from the first tap, and stops when the round is won or lost.
+// on the start prompt and runs from the first tap. The round's own end stops it through the
+// joystick overlay the round manager closes (PlayerMovement::joystickOverlay); the hub's win and
+// lose events, bound here too, are raised only by whoever calls Win or Lose on the hub.
 #include <utility>
 
 #include "platform/core/Component.h"

@@ -16,6 +16,7 @@
 #include "content/Knobs.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
+#include "flow/GameManager.h"
 #include "platform/animation/AnimationGraph.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -80,14 +81,17 @@ Arm BuildArm(Scene& s, SceneObject& root, SceneObject& skeleton, PhysicsBody& to
 
 const std::array<CastMember, 6>& Roster() {
   // Bot colours are the in-round leaderboard's tints for their names. Pink, the one rival of the
-  // first level, is the slow one, so that a first round is there to be won.
+  // first level, is the slow one, so that a first round is there to be won. The player starts
+  // beside the fountain, not behind it, so the straight line to the far shop's door is free; Pink
+  // starts where the player used to, and the bots of the full rosters run a touch faster, which
+  // keeps the placements where the balance report had them once the capsules slid.
   static const std::array<CastMember, 6> roster = {{
-      {"Player", {0.4009434f, 0.7703102f, 1.0f, 1.0f}, kPlayerSpeed, {0.0f, 0, -5.5f}, 0.0f},
-      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 2.4f, {-4.0f, 0, -4.2f}, 30.0f},
-      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.3f, {4.0f, 0, -4.2f}, -30.0f},
+      {"Player", {0.4009434f, 0.7703102f, 1.0f, 1.0f}, kPlayerSpeed, {3.8f, 0, -3.0f}, -15.0f},
+      {"Pink", {1.0f, 0.4481132f, 0.7f, 1.0f}, 2.2f, {0.0f, 0, -5.5f}, 0.0f},
+      {"Orange", {1.0f, 0.638675f, 0.145098f, 1.0f}, 4.3f, {-4.0f, 0, -4.2f}, 30.0f},
       {"Green", {0.08410466f, 0.8490566f, 0.1122242f, 1.0f}, 4.3f, {-5.4f, 0, 1.5f}, 90.0f},
-      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 4.5f, {5.4f, 0, 1.5f}, -90.0f},
-      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 4.4f, {0.0f, 0, 4.6f}, 180.0f},
+      {"Purple", {0.7993165f, 0.34f, 1.0f, 1.0f}, 4.6f, {5.4f, 0, 1.5f}, -90.0f},
+      {"Yellow", {0.9056604f, 0.8610939f, 0.2776789f, 1.0f}, 4.5f, {0.0f, 0, 4.6f}, 180.0f},
   }};
   return roster;
 }
@@ -107,7 +111,7 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastM
   body.Mass(60.0f);
   body.AngularFactor(Vec3(0.0f));  // upright; the movement turns it
   body.NeverSleep(true);
-  body.Friction(0.1f);
+  body.Friction(0.0f);  // no grip: pushed against a wall or another body at an angle, it slides along
 
   // Looks: body, head, eyes, a nose to show where it faces.
   Decor(s, root, "Torso", {0, 0.8f, 0}, MeshKind::Capsule, {kRadius * 2.0f, 1.3f, kRadius * 1.8f}, cloth);
@@ -182,6 +186,7 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastM
     move.playerCollector = &collector;
     move.stunEffect = &stun;
     move.canMove = false;  // stands on the start prompt; the first tap lets it run
+    move.joystickOverlay = gm->joyCanvas;  // closed by the round's end: the character stops there
     root.AddComponent<MovementBinding>().movement = &move;
   } else {
     auto& agent = root.AddComponent<NavAgent>();

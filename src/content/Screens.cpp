@@ -158,6 +158,14 @@ SceneObject& Screen(Scene& s, const char* name, SceneObject& parent, bool shown 
   return o;
 }
 
+// The level row of an end screen: the level just played left of the middle, where the player
+// placed right of it.
+void LevelAndPlacement(Scene& s, SceneObject& root, Ref<Label>& level, Ref<Label>& placement, Color placed) {
+  constexpr float kHalf = 2.5f, kAir = 0.15f;
+  level = Text(s, "Level", root, kTop, {-kAir, kLevelRow}, "LEVEL 1", kHeading, kWhite, TextAlign::Right, kHalf);
+  placement = Text(s, "Placement", root, kTop, {kAir, kLevelRow}, "", kHeading, placed, TextAlign::Left, kHalf);
+}
+
 WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameManager& gm,
                           std::vector<Button*>& gears) {
   SceneObject& root = Screen(s, name, parent);
@@ -165,7 +173,7 @@ WinScreen& BuildWinScreen(Scene& s, const char* name, SceneObject& parent, GameM
   WinScreen& w = root.AddComponent<WinScreen>();
   w.GM_ = gm;
   Label& title = Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "YOU WIN!", kTitle, kGold);
-  w._level = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
+  LevelAndPlacement(s, root, w._level, w._placement, kGold);
   // The coin left of the middle, the amount growing rightwards from it, so "+40" never meets it.
   Box(s, "RewardCoin", root, kTop, {0.6f, 0.6f}, {-0.5f, kRewardRow + 0.3f}, kWhite, "coin");
   w._reward = Text(s, "Reward", root, kTop, {-0.1f, kRewardRow}, "0", kTitle, kGold, TextAlign::Left, 2.0f);
@@ -187,22 +195,27 @@ SceneObject& BuildLoseScreen(Scene& s, const char* name, SceneObject& parent, Ga
   LoseScreen& l = root.AddComponent<LoseScreen>();
   l.GM_ = gm;
   Text(s, "Title", root, kTop, {0.0f, kTitleRow}, "TRY AGAIN", kTitle, kWhite);
-  l._currentLevel = Text(s, "Level", root, kTop, {0.0f, kLevelRow}, "LEVEL 1", kHeading);
+  LevelAndPlacement(s, root, l._currentLevel, l._placement, kWhite);
 
   // The claim and the count-down share one group: a claim hides both, so the count-down cannot
   // restart the level under the coins still flying in. The count-down takes the row the win
   // screen gives its reward.
   SceneObject& claimGroup = Place(s, "ClaimOrCountDown", root, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   constexpr float kDial = 0.85f;
-  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {kDial, kDial}, {0.0f, kRewardRow + kDial * 0.5f});
+  SceneObject& countDown = Place(s, "CountDown", claimGroup, kTop, {kDial, kDial}, {-1.2f, kRewardRow + kDial * 0.5f});
   Box(s, "Ring", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.25f}, "circle");
   Image& circle = Box(s, "Circle", countDown, kCenter, {kDial, kDial}, {0.0f, 0.0f}, kGold, "circle");
   circle.type = ImageType::Filled;
   circle.fillMethod = FillMethod::Radial360;
   LoseScreenTimer& timer = countDown.AddComponent<LoseScreenTimer>();
   timer._countDownCircle = circle;
-  timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading);
+  timer._countDownText = Text(s, "Counter", countDown, kCenter, {0.0f, 0.0f}, "10", kHeading, kWhite, TextAlign::Center, kDial);
   timer._sceneTransition = transition;
+
+  // What the claim pays, beside the dial that counts down to losing it, drawn as the win screen
+  // draws its reward.
+  Box(s, "ClaimCoin", claimGroup, kTop, {0.6f, 0.6f}, {0.1f, kRewardRow + 0.3f}, kWhite, "coin");
+  l._claimAmount = Text(s, "ClaimAmount", claimGroup, kTop, {0.5f, kRewardRow}, "0", kTitle, kGold, TextAlign::Left, 2.0f);
 
   Button& claim = MakeButton(s, "ClaimButton", claimGroup, kBottom, {3.0f, 0.75f}, {0.0f, 0.95f}, "CLAIM", kGreen);
   claim.AddListener([&l] { l.Claim(); });
@@ -394,8 +407,10 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   InGameScreen& inGame = inGameObj.AddComponent<InGameScreen>();
   // As high as the wallet and narrow enough to keep clear of it on the narrowest phone.
   Image& timerBack = Box(s, "TimerBack", inGameObj, kTop, {1.2f, 0.6f}, {0.0f, -0.1f}, kPanel, "rounded");
+  timerBack.Object().SetTag(kHudScaling.tag);
   gm.timerText = Text(s, "Timer", timerBack.Object(), kCenter, {0.0f, 0.0f}, "0", kHeading);
   SceneObject& barObj = Place(s, "ProgressBar", inGameObj, kTop, {2.4f, 0.3f}, {0.0f, -0.95f});
+  barObj.SetTag(kHudScaling.tag);
   Box(s, "Track", barObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Image& fill = Box(s, "Fill", barObj, kStretch, {-0.08f, -0.08f}, {0.0f, 0.0f}, kGold, "rounded");
   fill.type = ImageType::Filled;
@@ -410,6 +425,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   // The pause button: top right, under the wallet (the top-left corner is the cheat menu's).
   Image& pauseFace = Box(s, "PauseButton", inGameObj, kTopRight, {0.8f, 0.8f}, {-0.1f, -1.35f}, kPanel, "rounded");
   pauseFace.raycastTarget = true;
+  pauseFace.Object().SetTag(kHudScaling.tag);
   Box(s, "BarLeft", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {-0.11f, 0.0f}, kWhite);
   Box(s, "BarRight", pauseFace.Object(), kCenter, {0.12f, 0.4f}, {0.11f, 0.0f}, kWhite);
   Button& pauseButton = pauseFace.Object().AddComponent<Button>();
@@ -436,11 +452,14 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   SceneObject& progress = Place(s, "LevelProgress", uiObj, kTop, {4.6f, 0.95f}, {0.0f, kRankPanelTop});
   Box(s, "Back", progress, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Text(s, "RankCaption", progress, kTop, {0.0f, -0.2f}, "RANK", kSmall, kGrey);
-  gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {0.2f, -0.1f}, "0",
-                        kHeading, kGold, TextAlign::Left);
-  gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.2f, -0.1f}, "1",
-                     kHeading, kGold, TextAlign::Right);
-  SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {3.0f, 0.3f}, {0.0f, -0.1f});
+  // The two ranks either side of the bar, each in the room the bar leaves it (a long rank shrinks).
+  constexpr float kRankBar = 2.6f, kRankEdge = 0.2f;
+  constexpr float kRankWidth = (4.6f - kRankBar) * 0.5f - kRankEdge - 0.08f;
+  gm.currentRang = Text(s, "CurrentRang", progress, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}}, {kRankEdge, -0.1f},
+                        "0", kHeading, kGold, TextAlign::Left, kRankWidth);
+  gm.nextRang = Text(s, "NextRang", progress, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-kRankEdge, -0.1f}, "1",
+                     kHeading, kGold, TextAlign::Right, kRankWidth);
+  SceneObject& rankBar = Place(s, "RangBar", progress, kCenter, {kRankBar, 0.3f}, {0.0f, -0.1f});
   Box(s, "Track", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.2f}, "rounded");
   Image& rankFill = Box(s, "Fill", rankBar, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kGreen, "rounded");
   rankFill.type = ImageType::Filled;
@@ -454,6 +473,7 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   // phone's width and a quarter of its height.
   const Vec2 smallSize{0.1f + kSmallRow.x * 1.2f, kSmallRowStep * 5.0f + kSmallRow.y * 1.2f};
   SceneObject& smallObj = Place(s, "SmallLeaderboard", canvasObj, kTopLeft, smallSize, {0.0f, -1.45f});
+  smallObj.SetTag(kHudScaling.tag);
   SmallLeaderboard& small = smallObj.AddComponent<SmallLeaderboard>();
   BuildRows(s, smallObj, small);
   out.smallLeaderboard = small;
@@ -469,13 +489,15 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
 
   // ---- the wallet and the coins ----
   SceneObject& wallet = Place(s, "Wallet", canvasObj, kTopRight, {1.7f, 0.6f}, {-0.1f, -0.1f});
+  wallet.SetTag(kHudScaling.tag);
   Box(s, "Back", wallet, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanel, "rounded");
   Image& coinIcon = Box(s, "CoinIcon", wallet, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}}, {0.46f, 0.46f},
                         {0.3f, 0.0f}, kWhite, "coin");
   Money& money = wallet.AddComponent<Money>();
   money._coinImage = coinIcon.Object();
+  // The amount has the room right of the coin, and shrinks to it when long.
   money._moneyText = Text(s, "Amount", wallet, {{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}}, {-0.15f, 0.0f}, "0", kBody,
-                          kWhite, TextAlign::Right, 1.0f);
+                          kWhite, TextAlign::Right, 0.95f);
   out.money = money;
 
   SceneObject& spawnerObj = Place(s, "CoinsSpawner", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});

@@ -27,6 +27,16 @@ class TapToStart;
 class UIManager;
 class WinScreen;
 
+// The pieces a round shows (timer, level bar, pause button, wallet, in-round board) stay readable
+// on a window too short for the whole canvas, a phone on its side: the renderer grows the objects
+// carrying this tag about their pivots until they get `pixelsPerUnit`, by at most `most`.
+struct HudScaling {
+  const char* tag = "RoundHud";
+  float pixelsPerUnit = 72.0f;  // a phone upright's (390 wide): the board's capitals 12 pixels tall
+  float most = 2.0f;
+};
+inline constexpr HudScaling kHudScaling{};
+
 struct Screens {
   Ref<Canvas> canvas;
   Ref<Communicator> hub;

@@ -42,6 +42,17 @@ Tone Duty(Tone t, float duty) {
   return t;
 }
 
+Tone Pan(Tone t, float pan) {
+  t.pan = pan;
+  return t;
+}
+
+// Thins out everything below `hz`: with Soft, a band.
+Tone Thin(Tone t, float hz) {
+  t.highPass = hz;
+  return t;
+}
+
 // Noise; `rate` is how fast it changes (lower is duller), `tone` its low-pass.
 Tone Hiss(float at, float length, float rate, float tone, float volume, Envelope envelope, std::uint32_t seed) {
   Tone t = Osc(Wave::Noise, at, length, rate, volume, envelope);
@@ -95,39 +106,62 @@ void Repeat(std::vector<Tone>& out, const std::string& words, float at, float st
 // ---- the effects -----------------------------------------------------------------------------
 
 SoundDesign ItemArrive() {
-  // A bright pluck; the listener raises it as the pocket fills.
-  return {"item", {Slide(Osc(Wave::Sine, 0, 0.02f, 880, 0.26f, Pluck(0.12f, 0.04f)), 990),
-                   Soft(Osc(Wave::Triangle, 0, 0.02f, 1760, 0.08f, Pluck(0.06f, 0.03f)), 0.7f)}};
+  // A bright pluck with a little body under it; the listener raises it along a run of pickups.
+  return {"item", {Slide(Osc(Wave::Sine, 0, 0.02f, 880, 0.42f, Pluck(0.13f, 0.04f)), 990),
+                   Soft(Slide(Duty(Osc(Wave::Square, 0, 0.02f, 880, 0.2f, Pluck(0.07f, 0.03f)), 0.25f), 990), 0.4f),
+                   Soft(Osc(Wave::Triangle, 0, 0.02f, 1760, 0.16f, Pluck(0.06f, 0.03f)), 0.7f)}};
 }
 
 SoundDesign PocketItem() {
   // Two notes up and a sparkle: a whole pocket at once.
-  return {"pocket", {Soft(Duty(Osc(Wave::Square, 0, 0.05f, Note("E5"), 0.12f, Pluck(0.08f)), 0.25f), 0.5f),
-                     Soft(Duty(Osc(Wave::Square, 0.07f, 0.1f, Note("B5"), 0.13f, Pluck(0.2f, 0.1f)), 0.25f), 0.5f),
-                     Osc(Wave::Sine, 0.07f, 0.1f, Note("B6"), 0.08f, Pluck(0.25f, 0.1f)),
-                     Osc(Wave::Sine, 0, 0.05f, Note("E4"), 0.12f, Pluck(0.12f))}};
+  return {"pocket", {Soft(Duty(Osc(Wave::Square, 0, 0.05f, Note("E5"), 0.22f, Pluck(0.08f)), 0.25f), 0.5f),
+                     Soft(Duty(Osc(Wave::Square, 0.07f, 0.1f, Note("B5"), 0.24f, Pluck(0.2f, 0.1f)), 0.25f), 0.5f),
+                     Osc(Wave::Sine, 0.07f, 0.1f, Note("B6"), 0.14f, Pluck(0.25f, 0.1f)),
+                     Osc(Wave::Sine, 0, 0.05f, Note("E4"), 0.22f, Pluck(0.12f))}};
+}
+
+// The knock of two bodies meeting, for both fight outcomes: a short band of noise and a thump.
+void Punch(std::vector<Tone>& out, std::uint32_t seed) {
+  out.push_back(Thin(Hiss(0, 0.03f, 9000, 0.45f, 0.34f, Pluck(0.06f), seed), 300));
+  out.push_back(Slide(Osc(Wave::Sine, 0, 0.05f, 170, 0.36f, Pluck(0.1f)), 70));
 }
 
 SoundDesign FightWon() {
-  // A punch, then a rising swoop.
-  return {"fight-won", {Hiss(0, 0.03f, 9000, 0.35f, 0.35f, Pluck(0.06f), 11),
-                        Slide(Osc(Wave::Sine, 0, 0.05f, 160, 0.3f, Pluck(0.1f)), 60),
-                        Soft(Slide(Duty(Osc(Wave::Square, 0.05f, 0.16f, 330, 0.12f, Held(0.01f, 0.7f, 0.08f)), 0.3f), 880),
-                             0.45f)}};
+  // A punch, then a bright major arpeggio leaping up: the loot is yours.
+  SoundDesign d{"fight-won", {}};
+  Punch(d.tones, 11);
+  const Tone lead = Soft(Duty(Osc(Wave::Square, 0, 0.04f, 0, 0.2f, Pluck(0.09f, 0.04f)), 0.25f), 0.55f);
+  Line(d.tones, "C5 E5 G5 C6", 0.05f, 0.055f, lead);
+  d.tones.back().envelope = Pluck(0.22f, 0.08f);
+  d.tones.push_back(Osc(Wave::Sine, 0.215f, 0.02f, Note("G6"), 0.1f, Pluck(0.2f, 0.08f)));
+  return d;
 }
 
 SoundDesign Robbed() {
-  // A thump and a falling, deflating wail.
-  return {"robbed", {Hiss(0, 0.03f, 6000, 0.3f, 0.3f, Pluck(0.07f), 12),
-                     Slide(Osc(Wave::Sine, 0, 0.06f, 120, 0.3f, Pluck(0.12f)), 45),
-                     Soft(Slide(Osc(Wave::Saw, 0.04f, 0.38f, 520, 0.14f, Held(0.02f, 0.8f, 0.12f)), 130), 0.25f)}};
+  // A thump, then a dull minor line sinking down and a deflating wail: the loot is gone.
+  SoundDesign d{"robbed", {}};
+  Punch(d.tones, 12);
+  const Tone lead = Soft(Osc(Wave::Saw, 0, 0.07f, 0, 0.24f, Held(0.01f, 0.7f, 0.05f)), 0.22f);
+  Line(d.tones, "G4 Eb4 C4", 0.05f, 0.09f, lead);
+  d.tones.back().length = 0.16f;
+  d.tones.back().slideTo = Note("G3");
+  d.tones.back().envelope.release = 0.1f;
+  d.tones.push_back(Soft(Slide(Osc(Wave::Triangle, 0.05f, 0.34f, Note("C3"), 0.22f, Held(0.02f, 0.8f, 0.1f)), Note("G2")),
+                         0.6f));
+  return d;
 }
 
 SoundDesign Scuffle() {
   // Somebody else's fight: two dull knocks.
-  return {"scuffle", {Hiss(0, 0.03f, 5000, 0.25f, 0.3f, Pluck(0.05f), 13),
-                      Slide(Osc(Wave::Sine, 0, 0.04f, 180, 0.25f, Pluck(0.08f)), 80),
-                      Hiss(0.09f, 0.03f, 4000, 0.25f, 0.22f, Pluck(0.05f), 14)}};
+  return {"scuffle", {Hiss(0, 0.03f, 5000, 0.25f, 0.34f, Pluck(0.05f), 13),
+                      Slide(Osc(Wave::Sine, 0, 0.04f, 180, 0.3f, Pluck(0.08f)), 80),
+                      Hiss(0.09f, 0.03f, 4000, 0.25f, 0.26f, Pluck(0.05f), 14)}};
+}
+
+SoundDesign Bump() {
+  // Two characters touch and nobody loses: a soft, round knock.
+  return {"bump", {Slide(Osc(Wave::Sine, 0, 0.03f, 210, 0.3f, Pluck(0.07f, 0.03f)), 130),
+                   Soft(Osc(Wave::Triangle, 0, 0.02f, 420, 0.1f, Pluck(0.04f, 0.02f)), 0.4f)}};
 }
 
 SoundDesign Stun() {
@@ -135,7 +169,7 @@ SoundDesign Stun() {
   SoundDesign d{"stun", {}};
   const float pitches[] = {1900, 1600, 1800};
   for (int i = 0; i < 3; ++i)
-    d.tones.push_back(Slide(Osc(Wave::Sine, 0.11f * static_cast<float>(i), 0.07f, pitches[i], 0.15f,
+    d.tones.push_back(Slide(Osc(Wave::Sine, 0.11f * static_cast<float>(i), 0.07f, pitches[i], 0.3f,
                                 Held(0.005f, 0.8f, 0.04f)),
                             pitches[i] * 0.7f));
   return d;
@@ -143,98 +177,112 @@ SoundDesign Stun() {
 
 SoundDesign ContainerBreak() {
   // A low thud, a crack and a few wooden knocks.
-  return {"container", {Slide(Osc(Wave::Sine, 0, 0.06f, 140, 0.32f, Pluck(0.16f)), 50),
-                        Hiss(0, 0.05f, 12000, 0.3f, 0.3f, Pluck(0.12f, 0.06f), 21),
-                        Soft(Osc(Wave::Triangle, 0.05f, 0.02f, 420, 0.12f, Pluck(0.05f)), 0.6f),
-                        Soft(Osc(Wave::Triangle, 0.11f, 0.02f, 360, 0.09f, Pluck(0.05f)), 0.6f),
-                        Soft(Osc(Wave::Triangle, 0.16f, 0.02f, 470, 0.07f, Pluck(0.04f)), 0.6f)}};
+  return {"container", {Slide(Osc(Wave::Sine, 0, 0.06f, 140, 0.38f, Pluck(0.16f)), 50),
+                        Hiss(0, 0.05f, 12000, 0.3f, 0.38f, Pluck(0.12f, 0.06f), 21),
+                        Soft(Osc(Wave::Triangle, 0.05f, 0.02f, 420, 0.2f, Pluck(0.05f)), 0.6f),
+                        Soft(Osc(Wave::Triangle, 0.11f, 0.02f, 360, 0.16f, Pluck(0.05f)), 0.6f),
+                        Soft(Osc(Wave::Triangle, 0.16f, 0.02f, 470, 0.12f, Pluck(0.04f)), 0.6f)}};
 }
 
 SoundDesign GlassShatter() {
-  // A bright burst and the high pings of falling shards.
-  SoundDesign d{"glass", {Hiss(0, 0.04f, 44100, 1.0f, 0.26f, Pluck(0.22f, 0.1f), 31),
-                          Hiss(0, 0.02f, 20000, 0.5f, 0.18f, Pluck(0.08f), 32)}};
-  const float pings[][2] = {{0.01f, 3150}, {0.05f, 4400}, {0.09f, 2650}, {0.14f, 3900}, {0.2f, 5100}, {0.27f, 3400}};
-  for (const auto& p : pings) d.tones.push_back(Osc(Wave::Sine, p[0], 0.01f, p[1], 0.09f, Pluck(0.09f, 0.04f)));
+  // A crack in the bright band (no rumble under it, no fizz above it) and the pings of a few
+  // falling shards, over in a quarter of a second.
+  SoundDesign d{"glass", {Thin(Hiss(0, 0.02f, 14000, 0.3f, 0.5f, Pluck(0.11f, 0.05f), 31), 2400),
+                          Thin(Hiss(0, 0.01f, 9000, 0.3f, 0.3f, Pluck(0.04f), 32), 1000)}};
+  const float pings[][2] = {{0.01f, 3150}, {0.04f, 4400}, {0.07f, 2650}, {0.11f, 3900}, {0.15f, 3400}};
+  for (const auto& p : pings) d.tones.push_back(Osc(Wave::Sine, p[0], 0.01f, p[1], 0.13f, Pluck(0.07f, 0.03f)));
   return d;
 }
 
 SoundDesign Coin() {
   // The classic: a short note and a longer one a fourth up.
-  return {"coin", {Soft(Osc(Wave::Square, 0, 0.045f, Note("B5"), 0.1f, Held(0.002f, 0.9f, 0.01f)), 0.6f),
-                   Soft(Osc(Wave::Square, 0.05f, 0.02f, Note("E6"), 0.1f, Pluck(0.22f, 0.05f)), 0.6f)}};
+  return {"coin", {Soft(Osc(Wave::Square, 0, 0.045f, Note("B5"), 0.38f, Held(0.002f, 0.9f, 0.01f)), 0.6f),
+                   Soft(Osc(Wave::Square, 0.05f, 0.02f, Note("E6"), 0.38f, Pluck(0.22f, 0.05f)), 0.6f)}};
 }
 
 SoundDesign Tick(const char* name, float pitch, float length) {
-  return {name, {Osc(Wave::Sine, 0, 0.01f, pitch, 0.28f, Pluck(length, 0.02f)),
-                   Hiss(0, 0.004f, 30000, 0.8f, 0.1f, Pluck(0.01f, 0.005f), 41)}};
+  return {name, {Osc(Wave::Sine, 0, 0.01f, pitch, 0.36f, Pluck(length, 0.02f)),
+                   Hiss(0, 0.004f, 30000, 0.8f, 0.12f, Pluck(0.01f, 0.005f), 41)}};
 }
 
 SoundDesign RoundStart() {
   // "Go!": a quick rising triad.
   SoundDesign d{"round-start", {}};
-  Line(d.tones, "C5 E5 G5 C6", 0, 0.06f, Soft(Duty(Osc(Wave::Square, 0, 0.05f, 0, 0.1f, Pluck(0.1f, 0.06f)), 0.25f), 0.5f));
+  Line(d.tones, "C5 E5 G5 C6", 0, 0.06f, Soft(Duty(Osc(Wave::Square, 0, 0.05f, 0, 0.26f, Pluck(0.1f, 0.06f)), 0.25f), 0.5f));
   d.tones.back().envelope = Pluck(0.3f, 0.1f);
   return d;
 }
 
 SoundDesign RoundEnd() {
   // A referee's whistle: two close high tones beating against each other.
-  return {"round-end", {Osc(Wave::Sine, 0, 0.24f, 2050, 0.14f, Held(0.01f, 0.9f, 0.05f)),
-                        Osc(Wave::Sine, 0, 0.24f, 2110, 0.1f, Held(0.01f, 0.9f, 0.05f)),
-                        Hiss(0, 0.24f, 30000, 0.15f, 0.04f, Held(0.01f, 0.9f, 0.05f), 51)}};
+  return {"round-end", {Osc(Wave::Sine, 0, 0.24f, 2050, 0.22f, Held(0.01f, 0.9f, 0.05f)),
+                        Osc(Wave::Sine, 0, 0.24f, 2110, 0.16f, Held(0.01f, 0.9f, 0.05f)),
+                        Hiss(0, 0.24f, 30000, 0.15f, 0.06f, Held(0.01f, 0.9f, 0.05f), 51)}};
 }
 
 SoundDesign WinJingle() {
   SoundDesign d{"win", {}};
-  const Tone lead = Soft(Duty(Osc(Wave::Square, 0, 0.09f, 0, 0.11f, Held(0.005f, 0.6f, 0.06f)), 0.25f), 0.55f);
+  const Tone lead = Soft(Duty(Osc(Wave::Square, 0, 0.09f, 0, 0.2f, Held(0.005f, 0.6f, 0.06f)), 0.25f), 0.55f);
   Line(d.tones, "C5 E5 G5 C6 . G5 C6 - - -", 0, 0.1f, lead);
-  const Tone bass = Osc(Wave::Triangle, 0, 0.09f, 0, 0.2f, Held(0.005f, 0.7f, 0.08f));
+  const Tone bass = Osc(Wave::Triangle, 0, 0.09f, 0, 0.3f, Held(0.005f, 0.7f, 0.08f));
   Line(d.tones, "C3 . G3 . C3 . . C4 - - -", 0, 0.1f, bass);
-  Line(d.tones, "E6", 0.6f, 0.4f, Osc(Wave::Sine, 0, 0.3f, 0, 0.07f, Pluck(0.5f, 0.2f)));
+  Line(d.tones, "E6", 0.6f, 0.4f, Osc(Wave::Sine, 0, 0.3f, 0, 0.12f, Pluck(0.5f, 0.2f)));
   return d;
 }
 
 SoundDesign LoseJingle() {
   SoundDesign d{"lose", {}};
-  const Tone lead = Soft(Osc(Wave::Saw, 0, 0.2f, 0, 0.11f, Held(0.01f, 0.7f, 0.1f)), 0.3f);
+  const Tone lead = Soft(Osc(Wave::Saw, 0, 0.2f, 0, 0.2f, Held(0.01f, 0.7f, 0.1f)), 0.3f);
   Line(d.tones, "G4 - F#4 - F4 - E4 - - -", 0, 0.12f, lead);
-  Line(d.tones, "C3 - B2 - Bb2 - A2 - - -", 0, 0.12f, Osc(Wave::Triangle, 0, 0.2f, 0, 0.2f, Held(0.01f, 0.7f, 0.12f)));
+  Line(d.tones, "C3 - B2 - Bb2 - A2 - - -", 0, 0.12f, Osc(Wave::Triangle, 0, 0.2f, 0, 0.3f, Held(0.01f, 0.7f, 0.12f)));
   return d;
 }
 
 SoundDesign Tap() {
-  return {"tap", {Slide(Osc(Wave::Sine, 0, 0.012f, 1500, 0.22f, Pluck(0.03f, 0.01f)), 900)}};
+  return {"tap", {Slide(Osc(Wave::Sine, 0, 0.012f, 1500, 0.3f, Pluck(0.03f, 0.01f)), 900)}};
 }
 
 // ---- the music -------------------------------------------------------------------------------
 
 SoundDesign RoundMusic() {
-  // Four bars at 132 beats a minute, on eighths: a driving bass, a plucked arpeggio, hats.
+  // Four bars at 132 beats a minute, on eighths: a driving bass and a kick in the middle, a
+  // plucked arpeggio on the left answered by its echo on the right, hats to the right.
   const float eighth = 60.0f / 132.0f / 2.0f, bar = eighth * 8.0f;
   SoundDesign d{"round-music", {}, bar * 4.0f};
-  const Tone bass = Soft(Osc(Wave::Triangle, 0, eighth * 0.6f, 0, 0.2f, Held(0.005f, 0.7f, 0.04f)), 0.8f);
+  const Tone bass = Soft(Osc(Wave::Triangle, 0, eighth * 0.6f, 0, 0.3f, Held(0.005f, 0.7f, 0.04f)), 0.8f);
   Line(d.tones, "A2 A2 A3 A2 A2 A2 G2 A2  F2 F2 F3 F2 F2 F2 E2 F2  C3 C3 C4 C3 C3 C3 B2 C3  G2 G2 G3 G2 G2 G2 A2 B2",
        0, eighth, bass);
-  const Tone arp = Soft(Duty(Osc(Wave::Square, 0, eighth * 0.3f, 0, 0.05f, Pluck(0.1f, 0.03f)), 0.25f), 0.35f);
-  Line(d.tones, "A4 C5 E5 A5 E5 C5 A4 C5  F4 A4 C5 F5 C5 A4 F4 A4  C5 E5 G5 C6 G5 E5 C5 E5  G4 B4 D5 G5 D5 B4 G4 B4",
-       0, eighth, arp);
-  Repeat(d.tones, ". x . x . x . x", 0, eighth, Hiss(0, 0.01f, 44100, 0.9f, 0.05f, Pluck(0.03f, 0.01f), 61), 4, bar);
-  Repeat(d.tones, "x . . . x . . .", 0, eighth, Slide(Osc(Wave::Sine, 0, 0.03f, 120, 0.22f, Pluck(0.12f)), 45), 4, bar);
+  const char* arpeggio =
+      "A4 C5 E5 A5 E5 C5 A4 C5  F4 A4 C5 F5 C5 A4 F4 A4  C5 E5 G5 C6 G5 E5 C5 E5  G4 B4 D5 G5 D5 B4 G4 B4";
+  const Tone arp = Soft(Duty(Osc(Wave::Square, 0, eighth * 0.3f, 0, 0.11f, Pluck(0.1f, 0.03f)), 0.25f), 0.35f);
+  Line(d.tones, arpeggio, 0, eighth, Pan(arp, -0.6f));
+  Tone echo = Pan(arp, 0.6f);
+  echo.volume *= 0.55f;
+  echo.tone = 0.25f;
+  Line(d.tones, arpeggio, eighth * 1.5f, eighth, echo);  // a dotted eighth behind; the last notes wrap round
+  Repeat(d.tones, ". x . x . x . x", 0, eighth, Pan(Hiss(0, 0.01f, 44100, 0.9f, 0.08f, Pluck(0.03f, 0.01f), 61), 0.45f),
+         4, bar);
+  Repeat(d.tones, "x . . . x . . .", 0, eighth, Slide(Osc(Wave::Sine, 0, 0.03f, 130, 0.22f, Pluck(0.1f)), 55), 4, bar);
   return d;
 }
 
 SoundDesign ScreensMusic() {
-  // Four slow bars at 84 beats a minute: soft chords, a walking bass and a music box on top.
+  // Four slow bars at 84 beats a minute: soft chords spread from left to right, a walking bass in
+  // the middle and a music box on the right, echoed on the left.
   const float beat = 60.0f / 84.0f, bar = beat * 4.0f;
   SoundDesign d{"screens-music", {}, bar * 4.0f};
-  const Tone pad = Soft(Osc(Wave::Triangle, 0, bar * 0.9f, 0, 0.045f, Held(0.25f, 0.8f, 0.4f)), 0.3f);
-  for (const char* chord : {"C4 . . . A3 . . . F3 . . . G3", "E4 . . . C4 . . . A3 . . . B3", "G4 . . . E4 . . . C4 . . . D4"})
-    Line(d.tones, chord, 0, beat, pad);
-  const Tone bass = Osc(Wave::Sine, 0, beat * 0.8f, 0, 0.16f, Held(0.02f, 0.6f, 0.15f));
+  const Tone pad = Soft(Osc(Wave::Triangle, 0, bar * 0.9f, 0, 0.07f, Held(0.25f, 0.8f, 0.4f)), 0.3f);
+  const char* chords[] = {"C4 . . . A3 . . . F3 . . . G3", "E4 . . . C4 . . . A3 . . . B3", "G4 . . . E4 . . . C4 . . . D4"};
+  const float spread[] = {-0.6f, 0.0f, 0.6f};
+  for (int i = 0; i < 3; ++i) Line(d.tones, chords[i], 0, beat, Pan(pad, spread[i]));
+  const Tone bass = Osc(Wave::Sine, 0, beat * 0.8f, 0, 0.22f, Held(0.02f, 0.6f, 0.15f));
   Line(d.tones, "C2 . G2 . A2 . E2 . F2 . C2 . G2 . B2 .", 0, beat, bass);
-  const Tone bell = Osc(Wave::Sine, 0, 0.02f, 0, 0.07f, Pluck(0.6f, 0.2f));
-  Line(d.tones, "E5 . G5 . . . C6 . . . A5 . . . E5 .  F5 . A5 . . . C6 . D6 . . . B5 . . .", 0, beat / 2.0f, bell);
+  const char* tune = "E5 . G5 . . . C6 . . . A5 . . . E5 .  F5 . A5 . . . C6 . D6 . . . B5 . . .";
+  const Tone bell = Osc(Wave::Sine, 0, 0.02f, 0, 0.11f, Pluck(0.6f, 0.2f));
+  Line(d.tones, tune, 0, beat / 2.0f, Pan(bell, 0.5f));
+  Tone echo = Pan(bell, -0.5f);
+  echo.volume *= 0.5f;
+  Line(d.tones, tune, beat * 0.75f, beat / 2.0f, echo);
   return d;
 }
 
@@ -247,6 +295,7 @@ SoundSheet GameSounds() {
   s[Cue::FightWon] = FightWon();
   s[Cue::Robbed] = Robbed();
   s[Cue::Scuffle] = Scuffle();
+  s[Cue::Bump] = Bump();
   s[Cue::Stun] = Stun();
   s[Cue::ContainerBreak] = ContainerBreak();
   s[Cue::GlassShatter] = GlassShatter();
@@ -262,6 +311,9 @@ SoundSheet GameSounds() {
   s[Cue::ScreensMusic] = ScreensMusic();
   // Within a room a sound keeps its level; across the hub it fades out.
   s.mix.hearing = {5.0f, 32.0f, 0.6f};
+  s.mix.effects = 1.0f;
+  s.mix.music = 0.72f;
+  s.mix.others = 0.7f;
   return s;
 }
 

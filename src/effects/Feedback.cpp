@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "characters/Collector.h"
 #include "flow/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -284,13 +285,17 @@ std::vector<Particle> Feedback::Particles(Scene& scene) const {
   return out;
 }
 
+bool Feedback::RoundRuns(Scene& scene) const {
+  if (roundOver_) return false;
+  const GameManager* gm = scene.FindObjectOfType<GameManager>();
+  return !gm || (gm->roundStarted && gm->Timer() > 0.0f);
+}
+
 std::vector<MarkerTarget> Feedback::MarkerTargets(Scene& scene) const {
   std::vector<MarkerTarget> out;
   const SceneObject* player = scene.FindWithTag("Player");
-  if (!player || roundOver_) return out;
   // Only while the round runs: the start prompt and the end screens are not about rivals.
-  if (const GameManager* gm = scene.FindObjectOfType<GameManager>(); gm && (!gm->roundStarted || gm->Timer() <= 0.0f))
-    return out;
+  if (!player || !RoundRuns(scene)) return out;
   const float near = kRivalRunSeconds * kRunSpeed;
   for (SceneObject* bot : scene.FindAllWithTag("Enemy")) {
     if (!bot->ActiveInScene()) continue;
@@ -302,6 +307,18 @@ std::vector<MarkerTarget> Feedback::MarkerTargets(Scene& scene) const {
     out.push_back({bot, RowColorOr(bot->Name(), kGold), leader});
   }
   std::stable_sort(out.begin(), out.end(), [](const MarkerTarget& a, const MarkerTarget& b) { return a.leader > b.leader; });
+  return out;
+}
+
+std::vector<Load> Feedback::Loads(Scene& scene) const {
+  std::vector<Load> out;
+  if (!RoundRuns(scene)) return out;
+  for (const char* tag : {"Player", "Enemy"})
+    for (SceneObject* o : scene.FindAllWithTag(tag)) {
+      const Collector* c = o->GetComponent<Collector>();
+      if (!c || !c->Enabled() || !o->ActiveInScene()) continue;
+      out.push_back({o, c->PlayerScore(), RowColorOr(o->Name(), kGold), o->CompareTag("Player")});
+    }
   return out;
 }
 

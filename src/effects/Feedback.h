@@ -49,6 +49,14 @@ struct MarkerTarget {
   bool leader = false;
 };
 
+// What a character carries (the points a fight compares), shown over its head while the round runs.
+struct Load {
+  const SceneObject* who = nullptr;
+  int points = 0;
+  Color color{1, 1, 1, 1};
+  bool player = false;
+};
+
 class Feedback {
  public:
   // How long each thing shows, in game seconds.
@@ -86,6 +94,8 @@ class Feedback {
   std::vector<Particle> Particles(Scene& scene) const;
   // Who gets a marker when off screen, leader first; nobody unless the round runs.
   std::vector<MarkerTarget> MarkerTargets(Scene& scene) const;
+  // Every character taking part and its points, the player first; nobody unless the round runs.
+  std::vector<Load> Loads(Scene& scene) const;
 
   // The character of that name (its root, tagged "Player" or "Enemy") in the scene, if any.
   static SceneObject* CharacterNamed(Scene& scene, std::string_view name);
@@ -119,6 +129,7 @@ class Feedback {
   void OnDrop(const traced::Drop& drop);
   void OnRank(const traced::Rank& rank);
   void WatchRoundEnd();
+  bool RoundRuns(Scene& scene) const;  // from the start prompt's tap to the round's end
   static float Fading(double age, double seconds);  // 1 at birth to 0 at the end
 
   Engine& engine_;

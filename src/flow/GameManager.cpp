@@ -14,12 +14,15 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "flow/TraceEvents.h"
+#include "ui/InGameScreen.h"
 #include "ui/LeaderBoard.h"
 #include "ui/Money.h"
 #include "ui/SmallLeaderboard.h"
 #include "ui/UIManager.h"
 #include "world/ColorManager.h"
 #include "world/HubRandomizer.h"
+#include "world/LevelManager.h"
+#include "world/LevelPart.h"
 
 namespace heist {
 
@@ -87,6 +90,7 @@ void GameManager::SetLevel() {
     for (int i = 0; i < row.collectors; ++i) At(players, i, "players")->Object().SetActive(true);
     timer = row.roundTime;  // not through Timer: the text is left as authored
   }
+  _roundLength = timer;
   std::erase_if(players, [](const Ref<Collector>& c) { return !c || !c->Object().ActiveInScene(); });
   _takingPart.clear();
   for (const auto& c : players) _takingPart.push_back(c->Object().Name());
@@ -131,6 +135,7 @@ void GameManager::OnPhysicsStep() {
   if (timer > 0.0f) {
     if (!_runningStepSeen) {
       _runningStepSeen = true;
+      _itemsAtStart = ItemsInPlay();
       if (Trace::On()) TraceRoundStart();
     }
     Timer(timer - Time().FixedDeltaTime());
@@ -138,6 +143,7 @@ void GameManager::OnPhysicsStep() {
       joyCanvas->SetActive(true);
       SmallLeaderboard::Instance()->Set(smallLeaderBoard);
     }
+    FeedProgress();
     return;
   }
   EndRound();
@@ -150,6 +156,30 @@ void GameManager::TraceRoundStart() const {
     start.rooms = traced::RoundStart::Rooms{r.left, r.right, r.up};
   }
   Trace::Emit(start);
+}
+
+int GameManager::ItemsInPlay() const {
+  int items = 0;
+  for (const auto& manager : currentLevelManager) {
+    if (!manager) continue;
+    for (const auto& room : manager->levelParts) {
+      if (!room) continue;
+      for (const auto& item : room->collectables) items += item && item->ActiveInScene();
+    }
+  }
+  return items;
+}
+
+void GameManager::FeedProgress() {
+  // A round also ends when the rooms run dry, so the bar follows whichever end comes sooner.
+  float share = _roundLength > 0.0f ? 1.0f - timer / _roundLength : 0.0f;
+  if (_itemsAtStart > 0)
+    share = std::max(share, 1.0f - static_cast<float>(ItemsInPlay()) / static_cast<float>(_itemsAtStart));
+  _progress = std::clamp(std::max(_progress, share), 0.0f, 1.0f);
+  // The bar is the interface's: a level without one is fed nothing.
+  UIManager* ui = UIManager::Instance().Get();
+  const InGameScreen* screen = ui ? ui->InGame() : nullptr;
+  if (screen && screen->ProgressBar) ui->SetProgress(_progress);
 }
 
 GameManager::Payout GameManager::PayoutFor(int rosterSize, int placement) {

@@ -98,6 +98,11 @@ class GameManager : public Component {
   };
   const Outcome& RoundOutcome() const { return _outcome; }
 
+  // How far the round has come, 0..1, as the level bar shows it: the larger of the share of the
+  // round's time gone and the share of the level's items taken since the first running step. It
+  // never goes back.
+  float RoundProgress() const { return _progress; }
+
  protected:
   void OnCreated() override;
   void OnSceneStart() override;
@@ -107,10 +112,15 @@ class GameManager : public Component {
   void LoadProgress();  // the stored rank values and LVL, in that order
   void EndRound();
   void TraceRoundStart() const;
+  int ItemsInPlay() const;  // items the level's rooms still hold
+  void FeedProgress();      // every running step: RoundProgress, and the level bar with it
 
   Outcome _outcome;
   std::vector<std::string> _takingPart;  // names of the collectors SetLevel seated, authored order
   bool _runningStepSeen = false;         // the round has had its first running step
+  float _roundLength = 0.0f;             // the round time SetLevel gave the timer
+  int _itemsAtStart = 0;                 // items in play at the first running step
+  float _progress = 0.0f;
 };
 
 }  // namespace heist

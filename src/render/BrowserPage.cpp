@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -145,12 +146,13 @@ BrowserPage::~BrowserPage() {
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
-PageState BrowserPage::Poll() {
+PageState BrowserPage::Poll(float maxDensity) {
   Events& ev = *events_;
   // Resizes and orientation changes show up here: the canvas follows its CSS box.
   double w = 0, h = 0;
   emscripten_get_element_css_size(selector_.c_str(), &w, &h);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double device = emscripten_get_device_pixel_ratio();
+  const double ratio = std::isfinite(device) && device > 0 && maxDensity > 0 ? std::min(device, double{maxDensity}) : device;
   if (w >= 1 && h >= 1 && std::isfinite(ratio) && ratio > 0) {
     const int pw = static_cast<int>(std::lround(w * ratio)), ph = static_cast<int>(std::lround(h * ratio));
     int cw = 0, ch = 0;
@@ -162,6 +164,8 @@ PageState BrowserPage::Poll() {
     ev.pending.pixels = {static_cast<float>(pw), static_cast<float>(ph)};
   }
   PageState s = ev.pending;
+  s.deviceRatio = std::isfinite(device) && device > 0 ? static_cast<float>(device) : 1.0f;
+  s.density = static_cast<float>(ev.ratio);
   s.cursor = ev.cursor;
   s.mouseHeld = ev.mouseHeld;
   s.keys = {(ev.right ? 1.0f : 0.0f) - (ev.left ? 1.0f : 0.0f), (ev.up ? 1.0f : 0.0f) - (ev.down ? 1.0f : 0.0f)};

@@ -2,7 +2,8 @@
 // The browser's counterpart of Window: the page's canvas with a WebGL 2 context, and the raw
 // state of touches, mouse, keys and page visibility, gathered from the page's events between two
 // frames. Positions are canvas pixels, origin bottom-left, y up (as InputAxes and the renderer
-// use them); the canvas is kept at its CSS size times the device pixel ratio.
+// use them); the canvas is kept at its CSS size times the density it is drawn at (the device
+// pixel ratio, or less).
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct FingerEvent {
 
 struct PageState {
   Vec2 pixels{0.0f};                 // canvas size
+  float deviceRatio = 1.0f;          // the screen's pixels per CSS pixel
+  float density = 1.0f;              // the canvas's pixels per CSS pixel
   std::vector<FingerEvent> fingers;  // since the last poll, in the order they came
   Vec2 cursor{0.0f};
   bool mouseHeld = false;            // primary button, now
@@ -41,7 +44,9 @@ class BrowserPage {
   bool Valid() const { return valid_; }
   const std::string& Error() const { return error_; }
 
-  PageState Poll();        // resizes the canvas to the page, then hands over what happened
+  // Resizes the canvas to the page at the device's pixel ratio, at most `maxDensity`, then hands
+  // over what happened.
+  PageState Poll(float maxDensity);
   // Called the moment the page is hidden: a hidden page gets no frames, and may never be shown
   // again.
   void OnHidden(std::function<void()> callback);

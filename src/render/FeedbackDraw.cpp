@@ -1,6 +1,6 @@
-// The feedback drawn over the interface: numbers rising from characters, markers at the screen's
-// edge for the leader and for rivals close by, and the banner of the level's last items. One
-// vertex stream, one draw, in the interface's shader.
+// The feedback drawn over the interface: what each character carries over its head, numbers
+// rising from characters, markers at the screen's edge for the leader and for rivals close by,
+// and the banner of the level's last items. One vertex stream, one draw, in the interface's shader.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -17,7 +17,8 @@ namespace heist {
 namespace {
 
 // The interface shader's shapes used here.
-constexpr float kRounded = 1, kDisc = 2, kText = 4, kRing = 5, kStar = 8;
+constexpr float kRounded = 1, kText = 4, kStar = 8, kWedge = 9;
+constexpr float kLoadLift = 2.55f;  // metres over a character's feet: above the head and the crown
 const char* const kMinus = "\u2212";  // the font has ASCII only: the minus is drawn as a bar
 
 struct Projected {
@@ -34,9 +35,30 @@ Projected Project(const Mat4& vp, Vec3 world, Vec2 pixels) {
 
 }  // namespace
 
+MarkerSpot EdgeMarkerSpot(Vec2 projected, bool ahead, Vec2 pixels, float margin, float topBand) {
+  const Vec2 centre = pixels * 0.5f;
+  Vec2 d = projected - centre;
+  if (!ahead) d = -d;
+  if (!(glm::length(d) > 1e-3f) || !std::isfinite(d.x) || !std::isfinite(d.y)) d = {0.0f, -1.0f};
+  const Vec2 lo{margin, margin}, hi{pixels.x - margin, pixels.y - margin};
+  auto reach = [](float from, float dir, float low, float high) {
+    if (std::fabs(dir) < 1e-6f) return 1e9f;
+    return ((dir > 0.0f ? high : low) - from) / dir;
+  };
+  const float k = std::max(0.0f, std::min(reach(centre.x, d.x, lo.x, hi.x), reach(centre.y, d.y, lo.y, hi.y)));
+  Vec2 at = centre + d * k;
+  const float bandBottom = pixels.y * (1.0f - topBand);
+  if (at.y > bandBottom) {
+    // Up there are the timer, the wallet and the board: the nearer side edge, just below them.
+    at = {d.x < 0.0f ? lo.x : hi.x, std::min(at.y, bandBottom)};
+  }
+  return {at, glm::normalize(d)};
+}
+
 void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp, const Feedback& feedback,
                                        DrawStats& stats) {
   vertices.clear();
+  LayOutInterface(scene, pixels);  // the markers keep below the round's pieces as they are drawn
   const float unit = std::min(pixels.x, pixels.y);  // sizes follow the short side
 
   auto quad = [&](Vec2 centre, Vec2 half, Color c, float shape, float corner = 0.0f, float angle = 0.0f) {
@@ -86,15 +108,30 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
     ++stats.widgets;
   };
 
-  // Numbers rising from the characters they happened to. Losses are placed first, where they
-  // happened; any other number that would cover one already placed moves up above it.
-  const double now = feedback.Now();
+  // What everyone carries, over their heads: the player's own count larger. The numbers rising
+  // from characters keep clear of these.
   struct Placed {
-    const Popup* popup;
+    std::string text;
+    Color color;
     Vec2 at;
     float height, width, alpha;
   };
   std::vector<Placed> placed;
+  for (const Load& load : feedback.Loads(scene)) {
+    const Projected at = Project(vp, load.who->Position() + Vec3{0.0f, kLoadLift, 0.0f}, pixels);
+    if (!at.ahead) continue;
+    const float height = unit * (load.player ? 0.058f : 0.04f);
+    const std::string count = std::to_string(load.points);
+    const float width = font.Width(count, height) + height * 0.7f;
+    quad(at.at, Vec2{width * 0.5f, height * 0.62f}, Color{0.08f, 0.06f, 0.12f, 0.55f}, kRounded, height * 0.3f);
+    text(count, at.at, height, load.color);
+    placed.push_back({count, load.color, at.at, height, width, 1.0f});
+  }
+  const std::size_t loads = placed.size();
+
+  // Numbers rising from the characters they happened to. Losses are placed first, where they
+  // happened; any other number that would cover one already placed moves up above it.
+  const double now = feedback.Now();
   for (int pass = 0; pass < 2; ++pass)
     for (const Popup& p : feedback.Popups()) {
       if (p.loss != (pass == 0)) continue;
@@ -108,7 +145,7 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
       const float pop = 1.0f + 0.6f * std::max(0.0f, 1.0f - u * 7.0f);  // born big, settles at once
       const float height = unit * (p.loss ? 0.085f : 0.055f) * pop;
       const float alpha = u < 0.6f ? 1.0f : 1.0f - (u - 0.6f) / 0.4f;
-      Placed mine{&p, at.at, height, font.Width(p.text, height) + height * 0.5f, alpha};
+      Placed mine{p.text, p.color, at.at, height, font.Width(p.text, height) + height * 0.5f, alpha};
       for (int tries = 0; tries < 4; ++tries) {
         bool moved = false;
         for (const Placed& other : placed) {
@@ -122,34 +159,28 @@ void Renderer::Interface::DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& vp
       }
       placed.push_back(mine);
     }
-  for (const Placed& p : placed) text(p.popup->text, p.at, p.height, p.popup->color.WithAlpha(p.alpha));
+  for (std::size_t i = loads; i < placed.size(); ++i)
+    text(placed[i].text, placed[i].at, placed[i].height, placed[i].color.WithAlpha(placed[i].alpha));
 
-  // Markers at the edge for whoever matters and is off screen; the leader's carries a star.
-  const float margin = unit * 0.07f, radius = unit * 0.035f;
+  // Markers at the screen's edge for whoever matters and is off screen: a wedge in the
+  // character's colour pointing the way, the leader's with a gold star behind it. Never a disc:
+  // round and gold is what items look like.
+  const float margin = unit * 0.06f, size = unit * 0.045f;
+  const Color outline{0.08f, 0.06f, 0.12f, 0.85f};
+  const float band = MarkerTopBand(scene, pixels);
   for (const MarkerTarget& m : feedback.MarkerTargets(scene)) {
-    Projected at = Project(vp, m.who->Position() + Vec3{0.0f, 1.0f, 0.0f}, pixels);
+    const Projected at = Project(vp, m.who->Position() + Vec3{0.0f, 1.0f, 0.0f}, pixels);
     const bool inside = at.ahead && at.at.x >= 0 && at.at.x <= pixels.x && at.at.y >= 0 && at.at.y <= pixels.y;
     if (inside) continue;
-    const Vec2 centre = pixels * 0.5f;
-    Vec2 d = at.at - centre;
-    if (!at.ahead) d = -d;  // behind the eye the projection turns over
-    if (glm::length(d) < 1e-3f) d = {0.0f, -1.0f};
-    // Along the ray from the middle to the subject, to the edge less the margin; the top band
-    // (timer, wallet, the in-round board) is left to the interface.
-    const Vec2 lo{margin, margin}, hi{pixels.x - margin, pixels.y * (1.0f - kMarkerTopBand)};
-    auto reach = [](float from, float dir, float low, float high) {
-      if (std::fabs(dir) < 1e-3f) return 1e9f;
-      return ((dir > 0.0f ? high : low) - from) / dir;
-    };
-    const float k = std::min(reach(centre.x, d.x, lo.x, hi.x), reach(centre.y, d.y, lo.y, hi.y));
-    const Vec2 spot = centre + d * k;
-    const float angle = std::atan2(d.y, d.x);
-    const Vec2 dir = glm::normalize(d);
-    quad(spot + dir * radius * 1.05f, Vec2{radius * 0.75f, radius * 0.32f}, m.color, kRounded, radius * 0.2f, angle);
-    quad(spot, Vec2{radius * 1.18f}, Color{0.08f, 0.06f, 0.12f, 0.8f}, kDisc);
-    quad(spot, Vec2{radius}, m.color, kDisc);
-    quad(spot, Vec2{radius * 1.12f}, Color{1.0f, 1.0f, 1.0f, 0.9f}, kRing);
-    if (m.leader) quad(spot, Vec2{radius * 0.72f}, Color{1.0f, 0.86f, 0.15f, 1.0f}, kStar);
+    const MarkerSpot spot = EdgeMarkerSpot(at.at, at.ahead, pixels, margin, band);
+    const float angle = std::atan2(spot.direction.y, spot.direction.x);
+    const Vec2 back = spot.at - spot.direction * size * 1.2f;
+    if (m.leader) {
+      quad(back, Vec2{size * 0.95f}, outline, kStar);
+      quad(back, Vec2{size * 0.78f}, Color{1.0f, 0.86f, 0.15f, 1.0f}, kStar);
+    }
+    quad(spot.at, Vec2{size * 0.95f, size * 0.8f}, outline, kWedge, 0.0f, angle);
+    quad(spot.at + spot.direction * size * 0.05f, Vec2{size * 0.72f, size * 0.56f}, m.color, kWedge, 0.0f, angle);
     ++stats.widgets;
   }
 

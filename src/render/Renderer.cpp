@@ -23,7 +23,6 @@
 namespace heist {
 namespace {
 
-const Vec3 kSky{0.58f, 0.78f, 0.93f};
 // Towards the light, in the level's space: high, from behind the camera's left shoulder.
 const Vec3 kTowardsLight = glm::normalize(Vec3{-0.35f, 1.0f, -0.55f});
 const Mat4 kMirrorZ = glm::scale(Mat4(1.0f), Vec3{1.0f, 1.0f, -1.0f});
@@ -122,6 +121,7 @@ constexpr float kClearPerSecond = 9.0f;
 constexpr float kReturnPerSecond = 2.5f;
 constexpr float kCoverMargin = 0.75f;  // metres round the player's body, and the time he needs to get there
 const float kBodyPoints[] = {0.3f, 0.95f, 1.65f};  // heights on the player the eye must see
+constexpr float kWallFoot = 0.45f;  // metres of a faded wall still drawn solid
 
 // Whether the segment from a to b passes through the box (centre c, half size h).
 bool SegmentHitsBox(Vec3 a, Vec3 b, Vec3 c, Vec3 h) {
@@ -146,12 +146,109 @@ bool SegmentHitsBox(Vec3 a, Vec3 b, Vec3 c, Vec3 h) {
 
 // ---- camera ---------------------------------------------------------------------------------
 
-void FollowCamera::SnapTo(Vec3 target) {
-  target_ = target;
-  lastAt_ = target;
+namespace {
+
+constexpr float kPlayerHeight = 1.9f;  // metres of the player the picture keeps whole
+
+// The floors the camera frames, and all of them together: the mall.
+std::vector<FollowCamera::Area> Floors(Scene& scene, const std::string& name, FollowCamera::Area& mall) {
+  std::vector<FollowCamera::Area> out;
+  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    const SceneObject& o = r->Object();
+    if (!r->Enabled() || o.Name() != name || !o.ActiveInScene()) continue;
+    const Mat4 m = glm::scale(glm::translate(o.WorldMatrix(), r->offset), r->size);
+    const Vec3 c(m[3]);
+    const Vec2 h = 0.5f * Vec2(std::fabs(m[0][0]) + std::fabs(m[1][0]) + std::fabs(m[2][0]),
+                               std::fabs(m[0][2]) + std::fabs(m[1][2]) + std::fabs(m[2][2]));
+    FollowCamera::Area a{Vec2{c.x, c.z} - h, Vec2{c.x, c.z} + h};
+    if (out.empty()) mall = a;
+    mall.min = glm::min(mall.min, a.min);
+    mall.max = glm::max(mall.max, a.max);
+    out.push_back(a);
+  }
+  return out;
+}
+
+// v kept within [lo, hi]; when the range is empty (the view is wider than what it frames), its middle.
+float ClampOrCentre(float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : 0.5f * (lo + hi); }
+
+}  // namespace
+
+FollowCamera::FollowCamera(const content::CameraFraming& framing) : framing_(framing) {}
+
+content::Framing FollowCamera::FramingFor(float aspect) const {
+  const std::vector<content::Framing>& list = framing_.byAspect;
+  if (list.empty()) return {1.0f, 55.0f, 20.0f, 46.0f, 1.0f};
+  if (!(aspect > list.front().aspect)) return list.front();
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const content::Framing& a = list[i - 1];
+    const content::Framing& b = list[i];
+    if (aspect > b.aspect) continue;
+    const float t = (aspect - a.aspect) / std::max(1e-6f, b.aspect - a.aspect);
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    return {aspect, mix(a.pitchDegrees, b.pitchDegrees), mix(a.distance, b.distance), mix(a.fovYDegrees, b.fovYDegrees),
+            mix(a.lookAhead, b.lookAhead)};
+  }
+  return list.back();
+}
+
+void FollowCamera::SnapTo(Vec3 lookAt) {
+  target_ = lookAt;
+  lastAt_ = lookAt;
   velocity_ = Vec3(0.0f);
   lead_ = Vec3(0.0f);
   placed_ = true;
+}
+
+FollowCamera::View FollowCamera::Framed(Vec3 wanted, Vec3 player, const Area& area, const Area& mall, float aspect) const {
+  const content::Framing f = FramingFor(aspect);
+  const float pitch = glm::radians(f.pitchDegrees), half = glm::radians(f.fovYDegrees) * 0.5f;
+  const float wall = std::max(0.0f, framing_.wallHeight);
+  // The picture's footprint on the floor for a unit distance, from the point looked at: its near
+  // and far edges along z (a view that sees the horizon has no far edge), and its half width
+  // there. The floor's walls fill the picture a little past its edges: the far wall up to where
+  // the picture's top passes over it, the side walls while the eye is well above them.
+  const float sinP = std::sin(pitch), cosP = std::cos(pitch);
+  const float nearZ = -cosP + sinP / std::tan(std::min(pitch + half, glm::radians(89.0f)));
+  const float top = pitch - half;
+  const float farZ = top > glm::radians(3.0f) ? -cosP + sinP / std::tan(top) : 1e4f;
+  const float halfWidth = std::tan(half) * aspect;
+  const Vec2 size = area.max - area.min;
+  // As far as the framing says, or closer where the floor is smaller than the picture would be.
+  float distance = f.distance;
+  for (int pass = 0; pass < 2; ++pass) {
+    const float eye = distance * sinP;
+    const float sides = eye > wall ? eye / (eye - wall) : 1.0f;
+    const float beyond = top > glm::radians(3.0f) ? wall / std::tan(top) : 0.0f;
+    const float spill = 1.0f + std::max(0.0f, framing_.spill);
+    const float fitDepth = (size.y + beyond) * spill / (farZ - nearZ);
+    const float fitWidth = size.x * sides * spill / (2.0f * halfWidth);
+    distance = std::clamp(std::min({f.distance, fitDepth, fitWidth}), f.distance * framing_.closest, f.distance);
+  }
+  const float eye = distance * sinP;
+  const float sides = eye > wall ? eye / (eye - wall) : 1.0f;
+  const float beyond = top > glm::radians(3.0f) ? wall / std::tan(top) : 0.0f;
+  const float across = distance * halfWidth / sides;
+  Vec3 at = wanted;
+  at.x = ClampOrCentre(at.x, area.min.x + across, area.max.x - across);
+  at.z = ClampOrCentre(at.z, area.min.y - distance * nearZ, area.max.y + beyond - distance * farZ);
+  // Inside the mall, and the player in view, whatever the floor asked for.
+  at.x = std::clamp(at.x, mall.min.x, mall.max.x);
+  at.z = std::clamp(at.z, mall.min.y, mall.max.y);
+  const float margin = std::clamp(framing_.playerMargin, 0.0f, 0.45f);
+  const float below = std::clamp(framing_.playerMarginBelow, 0.0f, 0.45f);
+  const float above = std::clamp(framing_.playerMarginAbove, 0.0f, 0.45f);
+  const float low = pitch + half - below * 2.0f * half, high = std::max(pitch - half + above * 2.0f * half, 0.05f);
+  const float back = distance * cosP;
+  const float up = eye + wanted.y - player.y;  // the eye over the player's feet
+  // From the eye, the feet no lower than `low` below the horizon and the head no higher than `high`.
+  const float zMost = player.z + back - up / std::tan(std::min(low, glm::radians(89.0f)));
+  const float zLeast = player.z + back - (up - kPlayerHeight) / std::tan(high);
+  at.z = ClampOrCentre(at.z, zLeast, zMost);
+  const float depth = distance + (player.z - at.z) * cosP;
+  const float reach = std::max(0.5f, depth * halfWidth * (1.0f - 2.0f * margin));
+  at.x = std::clamp(at.x, player.x - reach, player.x + reach);
+  return {at, distance};
 }
 
 void FollowCamera::Follow(Scene& scene, float seconds, float aspect) {
@@ -160,39 +257,54 @@ void FollowCamera::Follow(Scene& scene, float seconds, float aspect) {
   if (!player) return;
   const Vec3 at = player->Position();
   if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return;
-  if (!placed_ || glm::length(at - target_) > snapDistance) {
-    SnapTo(at);
-    return;
-  }
-  const float t = std::clamp(seconds * followRate, 0.0f, 1.0f);
-  target_ += (at - target_) * t;
-  if (seconds > 0.0f) {
+  if (placed_ && seconds > 0.0f) {
     // The lead follows the player's motion on the floor, smoothed so a jolt does not swing it.
     Vec3 motion = (at - lastAt_) / seconds;
     motion.y = 0.0f;
     velocity_ += (motion - velocity_) * std::clamp(seconds * 8.0f, 0.0f, 1.0f);
-    Vec3 want = velocity_ * leadSeconds;
+    Vec3 want = velocity_ * framing_.leadSeconds;
     const float length = glm::length(want);
-    if (length > maxLead) want *= maxLead / length;
-    lead_ += (want - lead_) * std::clamp(seconds * leadRate, 0.0f, 1.0f);
+    if (length > framing_.maxLead) want *= framing_.maxLead / length;
+    lead_ += (want - lead_) * std::clamp(seconds * framing_.leadRate, 0.0f, 1.0f);
   }
+  const bool jumped = !placed_ || glm::length(at - lastAt_) > framing_.snapDistance;
+  if (jumped) lead_ = Vec3(0.0f);
   lastAt_ = at;
+
+  Area mall{Vec2{at.x, at.z}, Vec2{at.x, at.z}};
+  const std::vector<Area> floors = Floors(scene, framing_.floorName, mall);
+  const Vec2 feet{at.x, at.z};
+  // The floor he stands on; between two (a doorway) the last one, else the nearest holding him.
+  if (!standing_ || !standing_->Holds(feet, 0.3f)) {
+    standing_.reset();
+    for (const Area& a : floors)
+      if (a.Holds(feet)) standing_ = a;
+  }
+  const Area area = standing_.value_or(mall);
+  const Vec3 wanted = at + lead_ + Vec3{0.0f, 0.0f, FramingFor(aspect_).lookAhead};
+  const View framed = Framed(wanted, at, area, mall, aspect_);
+  if (jumped) {
+    SnapTo(framed.lookAt);
+    distance_ = framed.distance;
+    lastAt_ = at;
+    return;
+  }
+  const float t = std::clamp(seconds * framing_.followRate, 0.0f, 1.0f);
+  target_ += (framed.lookAt - target_) * t;
+  distance_ += (framed.distance - distance_) * t;
 }
 
-float FollowCamera::DistanceScale() const {
-  // Portrait shows less across: step back so the room beside the player stays in view.
-  return 1.0f + portraitBack * std::clamp(1.0f / aspect_ - 1.0f, 0.0f, 1.0f);
+Vec3 FollowCamera::Eye() const {
+  const content::Framing f = FramingFor(aspect_);
+  const float pitch = glm::radians(f.pitchDegrees);
+  const float d = distance_ > 0.0f ? distance_ : f.distance;
+  return target_ + Vec3{0.0f, d * std::sin(pitch), -d * std::cos(pitch)} + shake;
 }
-
-Vec3 FollowCamera::Eye() const { return target_ + lead_ + offset * DistanceScale() + shake; }
 
 Mat4 FollowCamera::ViewProjection(float aspect) const {
-  if (!(aspect > 0.0f)) aspect = 1.0f;
-  // At least 42 degrees across, so a phone held upright still sees the room around the player.
-  const float minAcross = glm::radians(42.0f);
-  const float fovY = std::max(glm::radians(46.0f), 2.0f * std::atan(std::tan(minAcross * 0.5f) / aspect));
-  const Mat4 proj = glm::perspective(fovY, aspect, 0.3f, 200.0f);
-  const Vec3 eye = Eye(), look = target_ + lead_ + lookAhead + shake;
+  if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
+  const Mat4 proj = glm::perspective(glm::radians(FramingFor(aspect).fovYDegrees), aspect, 0.3f, 200.0f);
+  const Vec3 eye = Eye(), look = target_ + shake;
   const Mat4 view = glm::lookAt(Vec3{eye.x, eye.y, -eye.z}, Vec3{look.x, look.y, -look.z}, kUp);
   return proj * view * kMirrorZ;
 }
@@ -215,7 +327,8 @@ void Renderer::Finish() { glFinish(); }
 void Renderer::DrawNothing(Vec2 pixels) {
   stats_ = {};
   glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
-  glClearColor(kSky.x, kSky.y, kSky.z, 1.0f);
+  const Color sky = SkyColor();
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -415,7 +528,8 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, f
       if (it->second >= 1.0f) fade.erase(it);
       else seen = it->second;
     }
-    const float alpha = (clear ? color.a : 1.0f) * seen;
+    const float ownAlpha = clear ? color.a : 1.0f;
+    const float alpha = ownAlpha * seen;
     if (seen < 1.0f) clear = true;
     Item item;
     item.mesh = MeshKey(r->mesh, ratio) * 2 + (det < 0.0f ? 1 : 0);
@@ -429,6 +543,21 @@ void Renderer::World::Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, f
     item.instance.color[2] = color.b;
     item.instance.color[3] = alpha;
     (clear ? transparent : opaque).push_back(item);
+    if (seen < 1.0f && r->mesh == MeshKind::Box && o.Layer() == Layers::Wall) {
+      // A wall seen through keeps its foot, drawn solid: the room stays closed to the eye.
+      const float height = glm::length(Vec3(model[1]));
+      if (height > kWallFoot * 2.0f) {
+        const float k = kWallFoot / height;
+        const Mat4 foot = glm::scale(glm::translate(model, Vec3{0.0f, -0.5f + 0.5f * k, 0.0f}), Vec3{1.0f, k, 1.0f});
+        Item base = item;
+        base.instance.color[3] = ownAlpha;
+        base.depth = glm::length(Vec3(foot[3]) - eye);
+        // Just inside the faded wall's own faces, so the two do not fight over the same pixels.
+        const Mat4 inset = ScaledAbout(foot, Vec3(foot[3]), 0.995f);
+        std::copy_n(glm::value_ptr(inset), 16, base.instance.model);
+        (base.instance.color[3] < 1.0f ? transparent : opaque).push_back(base);
+      }
+    }
 
     if (IsItem(o)) {
       const Vec3 scale = o.LossyScale();

@@ -8,8 +8,11 @@
 // Space. The level is authored with +z forward and +x to the right of someone facing +z (a
 // left-handed frame, as phone engines use); the view mirrors z so that holds on screen.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "content/Camera.h"
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
 
 namespace heist {
@@ -35,39 +38,55 @@ struct JoystickView {
   float radius = 0.0f;
 };
 
-// A camera above and behind the player (the object tagged "Player"), easing after it and
-// leading it: the point looked at runs ahead of where the player is going, so what it runs into
-// is on screen before it gets there. A narrow (portrait) view stands further back and higher.
+// A camera above and behind the player (the object tagged "Player"), easing after him and
+// leading him: the point looked at runs ahead of where he is going, so what he runs into is on
+// screen before he gets there. How steep, how far and how wide it looks follow the view's shape
+// (the framing in content/Camera.h). The picture is kept on the floor he stands on (the court or
+// a shop): where the view has room for all of it, it shows all of it, else it slides along it
+// without showing past its edges; the player always keeps a margin from the picture's edges, and
+// the point looked at never leaves the mall.
 class FollowCamera {
  public:
-  Vec3 offset{0.0f, 12.5f, -8.5f};  // eye from the target, in a landscape view
-  Vec3 lookAhead{0.0f, 0.0f, 1.5f};  // the point looked at, from the target
-  float followRate = 6.0f;           // per second: the share of the gap closed is rate * dt
-  float snapDistance = 15.0f;        // a jump this far (a new round) is followed at once
-  float leadSeconds = 0.45f;         // how far ahead of the player's motion the view runs
-  float maxLead = 2.2f;              // metres
-  float leadRate = 2.5f;             // per second, like followRate
-  float portraitBack = 0.32f;        // extra distance per unit of height over width (at most 1)
+  explicit FollowCamera(const content::CameraFraming& framing = content::Camera());
 
   // Moves towards the player; without one the camera stays where it is. `aspect` is width over
   // height of the view.
   void Follow(Scene& scene, float seconds, float aspect = 16.0f / 9.0f);
-  void SnapTo(Vec3 target);
-  Vec3 Target() const { return target_; }
+  void SnapTo(Vec3 lookAt);
+  Vec3 Target() const { return target_; }  // the point looked at, before a shake
   Vec3 Lead() const { return lead_; }
   Vec3 Eye() const;
   // View and projection for a window of this width / height, mirroring z (see above).
   Mat4 ViewProjection(float aspect) const;
+  // The framing for a view of this shape, blended between the nearest two.
+  content::Framing FramingFor(float aspect) const;
   Vec3 shake{0.0f};  // added to the eye and the point looked at (a hit)
 
+  // A floor's extent on the ground (x, z), in the level's space.
+  struct Area {
+    Vec2 min{0.0f}, max{0.0f};
+    bool Holds(Vec2 p, float slack = 0.0f) const {
+      return p.x >= min.x - slack && p.x <= max.x + slack && p.y >= min.y - slack && p.y <= max.y + slack;
+    }
+  };
+  // Where a view of this shape looking at `wanted` looks instead, and from how far, so that it
+  // shows `area` without showing past it where it can, keeps `player` in view and aims inside `mall`.
+  struct View {
+    Vec3 lookAt{0.0f};
+    float distance = 0.0f;
+  };
+  View Framed(Vec3 wanted, Vec3 player, const Area& area, const Area& mall, float aspect) const;
+
  private:
-  float DistanceScale() const;
+  const content::CameraFraming& framing_;
   Vec3 target_{0.0f};
   Vec3 lastAt_{0.0f};
   Vec3 velocity_{0.0f};  // the player's, smoothed
   Vec3 lead_{0.0f};
+  float distance_ = 0.0f;  // eased, like the point looked at; 0 before the first look
   float aspect_ = 16.0f / 9.0f;
   bool placed_ = false;
+  std::optional<Area> standing_;  // the floor the player was last seen on
 };
 
 class Renderer {
@@ -88,6 +107,8 @@ class Renderer {
 
   // Waits until the GPU has finished every draw (for timing).
   static void Finish();
+  // What shows where nothing is drawn.
+  static Color SkyColor() { return content::Camera().sky; }
 
   const DrawStats& Stats() const { return stats_; }
 

@@ -17,8 +17,25 @@ class MeshRenderer;
 class Feedback;
 
 // Share of the window's height at the top where no off-screen marker goes: the interface's
-// (timer, wallet, pause button, and the in-round board at six rows, 40% down a 9.6 unit canvas).
+// (timer, wallet, pause button, and the in-round board at six rows, 40% down a 9.6 unit canvas),
+// at least; lower where the round's pieces reach lower (grown on a short window).
 inline constexpr float kMarkerTopBand = 0.42f;
+float MarkerTopBand(Scene& scene, Vec2 pixels);
+
+// Where an off-screen marker goes: on the screen's edge, less `margin`, along the ray from the
+// middle towards the subject's projected point (`ahead` false: it is behind the eye, where the
+// projection turns over). The top band is the interface's: a marker that would land there goes
+// to the side edge just below it. `direction` points from the middle towards the subject.
+struct MarkerSpot {
+  Vec2 at{0.0f};
+  Vec2 direction{0.0f, -1.0f};
+};
+MarkerSpot EdgeMarkerSpot(Vec2 projected, bool ahead, Vec2 pixels, float margin, float topBand);
+
+// Grows the round's interface pieces (see content/Screens.h) on a window too short for them.
+void ScaleRoundHud(Scene& scene);
+// Lays every canvas out for the window, the round's pieces grown as they need.
+void LayOutInterface(Scene& scene, Vec2 pixels);
 
 struct Renderer::World {
   World();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/Screens.h"
 #include "platform/presentation/CanvasGroup.h"
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
@@ -20,7 +21,7 @@ namespace heist {
 namespace {
 
 // Shapes the fragment shader knows; sprites by name map onto them.
-enum Shape { kRect = 0, kRounded = 1, kDisc = 2, kCoin = 3, kText = 4, kRing = 5, kGlow = 6, kConfetti = 7, kStar = 8 };
+enum Shape { kRect = 0, kRounded = 1, kDisc = 2, kCoin = 3, kText = 4, kRing = 5, kGlow = 6, kConfetti = 7, kStar = 8, kWedge = 9 };
 
 Shape ShapeOf(const std::string& sprite) {
   if (sprite.empty()) return kRect;
@@ -31,6 +32,7 @@ Shape ShapeOf(const std::string& sprite) {
   if (sprite == "glow") return kGlow;
   if (sprite == "confetti") return kConfetti;
   if (sprite == "star") return kStar;
+  if (sprite == "wedge") return kWedge;
   return kRect;
 }
 
@@ -106,6 +108,11 @@ void main() {
     }
   } else if (shape == 8) {
     a = cover(star(p, min(vHalf.x, vHalf.y), 0.45));
+  } else if (shape == 9) {
+    // A wedge pointing along +x: the apex at the right edge's middle, the base along the left edge.
+    vec2 h = vHalf;
+    float side = (abs(p.y) * 2.0 * h.x - h.y * (h.x - p.x)) / sqrt(4.0 * h.x * h.x + h.y * h.y);
+    a = cover(max(-h.x - p.x, side));
   } else if (shape == 7) {
     vec2 cell = floor(p / 14.0);
     float h = hash(cell);
@@ -187,13 +194,48 @@ Renderer::Interface::~Interface() {
   glDeleteVertexArrays(1, &vao);
 }
 
+void ScaleRoundHud(Scene& scene) {
+  for (SceneObject* o : scene.FindAllWithTag(kHudScaling.tag)) {
+    const RectPlacement* place = o->GetComponent<RectPlacement>();
+    const Canvas* canvas = place ? place->GetCanvas() : nullptr;
+    if (!canvas) continue;
+    const float ppu = canvas->PixelsPerUnit();
+    const float k = ppu > 0.0f ? std::clamp(kHudScaling.pixelsPerUnit / ppu, 1.0f, kHudScaling.most) : 1.0f;
+    // Grown about its anchor, its offset from it too, so the pieces keep their gaps. Kept on the
+    // object, not put back after the draw: taps on the pause button hit what is drawn.
+    const float was = o->LocalScale().x;
+    if (std::fabs(was - k) < 1e-6f || !(was > 0.0f)) continue;
+    RectPlacement& movable = *o->GetComponent<RectPlacement>();
+    movable.AnchoredPosition(movable.AnchoredPosition() * (k / was));
+    o->SetLocalScale({k, k, 1.0f});
+  }
+}
+
+float MarkerTopBand(Scene& scene, Vec2 pixels) {
+  float band = kMarkerTopBand;
+  if (!(pixels.y > 0.0f)) return band;
+  for (SceneObject* o : scene.FindAllWithTag(kHudScaling.tag)) {
+    const RectPlacement* place = o->GetComponent<RectPlacement>();
+    const Canvas* canvas = place ? place->GetCanvas() : nullptr;
+    if (!canvas || !o->ActiveInScene()) continue;
+    const float bottom = canvas->CanvasToScreen(place->CanvasRect().min).y;
+    band = std::max(band, 1.0f - bottom / pixels.y + 0.02f);
+  }
+  return std::min(band, 0.9f);
+}
+
 bool Renderer::Interface::Valid(std::string& error) const {
   if (!program.Valid()) error = program.Error();
   return error.empty();
 }
 
-void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats) {
+void LayOutInterface(Scene& scene, Vec2 pixels) {
   for (Canvas* c : scene.FindObjectsOfType<Canvas>()) c->Layout(pixels);
+  ScaleRoundHud(scene);
+}
+
+void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats) {
+  LayOutInterface(scene, pixels);
 
   glUseProgram(program.Id());
   glUniform2f(program.Uniform("uPixels"), pixels.x, pixels.y);
@@ -312,8 +354,7 @@ void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& jo
     if (const Label* label = object->GetComponent<Label>(); label && label->Enabled() && !label->Text().empty()) {
       Color color = label->GetColor();
       color.a = label->EffectiveAlpha();
-      const Vec2 scale = glm::abs(CanvasScale(*object));
-      const float height = label->FontSize() * ppu * scale.y;
+      const float height = LabelHeight(*label, font) * ppu;
       if (color.a > 0.0f && height >= 1.0f) {
         const Vec2 pen = PlaceText(font, label->Text(), label->Alignment(), pivot, height).pen;
         const std::vector<GlyphQuad> glyphs = font.Layout(label->Text(), height);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/Collector.h"
 #include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
 #include "flow/Utils.h"
@@ -23,6 +22,9 @@ constexpr double kPauseDuckSeconds = 0.1;  // renewed every paused frame
 
 float Rate(float semitones) { return std::pow(2.0f, semitones / 12.0f); }
 
+// The interface clock, as the mixer's: it runs on through a pause.
+double Now() { return TicksToSeconds(Engine::Current().Time().InterfaceNow()); }
+
 }  // namespace
 
 SoundListener::~SoundListener() {
@@ -30,31 +32,38 @@ SoundListener::~SoundListener() {
 }
 
 void SoundListener::Start(const SoundSheet& sheet) {
+  rendered_ = 0;
+  while (!StartStep(sheet)) {
+  }
+}
+
+bool SoundListener::StartStep(const SoundSheet& sheet) {
   Engine& engine = Engine::Current();
-  audio_ = &engine.Service<AudioService>();
-  mix_ = sheet.mix;
-  audio_->SetHearing(mix_.hearing);
-  for (int i = 0; i < kCueCount; ++i) sounds_[static_cast<std::size_t>(i)] = audio_->Load(sheet.designs[static_cast<std::size_t>(i)]);
+  if (rendered_ >= kCueCount) rendered_ = 0;  // started again
+  if (rendered_ == 0) {
+    audio_ = &engine.Service<AudioService>();
+    mix_ = sheet.mix;
+    audio_->SetHearing(mix_.hearing);
+  }
+  const auto i = static_cast<std::size_t>(rendered_++);
+  sounds_[i] = audio_->Load(sheet.designs[i]);
+  if (rendered_ < kCueCount) return false;
   if (!observer_)
     observer_ = engine.TraceOut().Observe([this](std::string_view event, const Json& line) {
       // Runs inside the game's own step: nothing of the sound may stop it.
       try {
         Hear(event, line);
       } catch (const std::exception& e) {
-        if (!failed_) Log::Info("sound: cannot play for {}: {}", event, e.what());
+        if (!failed_) Log::Warning("sound: cannot play for {}: {}", event, e.what());
         failed_ = true;
       }
     });
+  return true;
 }
 
-float SoundListener::ItemSemitones(int score, int pocket) const {
-  if (pocket < 1 || score < 1 || mix_.itemSteps.empty()) return 0.0f;
-  const int full = (score - 1) / pocket;   // pockets already full before this item
-  const int place = (score - 1) % pocket;  // 0 for a pocket's first item
-  const std::size_t steps = mix_.itemSteps.size();
-  // A pocket bigger than the scale holds its top note.
-  const float step = mix_.itemSteps[std::min(static_cast<std::size_t>(place), steps - 1)];
-  return step + std::min(static_cast<float>(full) * mix_.pocketLift, mix_.pocketLiftMax);
+float SoundListener::RunSemitones(int step) const {
+  if (step < 0 || mix_.runSteps.empty()) return 0.0f;
+  return mix_.runSteps[std::min(static_cast<std::size_t>(step), mix_.runSteps.size() - 1)];
 }
 
 // ---- what the game says ----------------------------------------------------------------------
@@ -69,11 +78,24 @@ void SoundListener::Hear(std::string_view event, const Json& line) {
       PlayFrom(Cue::PocketItem, score->who);
       return;
     }
-    const Collector* c = nullptr;
-    if (SceneObject* o = Character(score->who)) c = o->GetComponent<Collector>();
-    PlayFrom(Cue::ItemArrive, score->who, ItemSemitones(score->to, c ? c->pocketsDevider : 1));
+    const double now = Now();
+    auto [run, fresh] = runs_.try_emplace(score->who);
+    run->second.step = !fresh && now - run->second.last <= mix_.runGap ? run->second.step + 1 : 0;
+    run->second.last = now;
+    PlayFrom(Cue::ItemArrive, score->who, RunSemitones(run->second.step));
   } else if (const auto fight = ReadTrace<traced::Fight>(event, line)) {
-    if (!fight->loser) return;  // nobody lost: the stuns say it
+    if (!fight->loser) {
+      // Nobody lost: they only touched (a tie's stuns say the rest). Both sides report the same
+      // touch, so a pair is heard once in a while.
+      const std::string pair = std::min(fight->handler, fight->other) + "\n" + std::max(fight->handler, fight->other);
+      const double now = Now();
+      const auto last = lastBump_.find(pair);
+      if (last != lastBump_.end() && now - last->second < mix_.bumpGap) return;
+      lastBump_[pair] = now;
+      const bool mine = fight->handler == playerName_ || fight->other == playerName_;
+      PlayFrom(Cue::Bump, mine ? playerName_ : fight->handler);
+      return;
+    }
     const std::string& lost = *fight->loser;
     const std::string& winner = lost == fight->handler ? fight->other : fight->handler;
     if (lost == playerName_) Play(Cue::Robbed);
@@ -154,6 +176,8 @@ void SoundListener::Refresh() {
   Engine& engine = Engine::Current();
   load_ = engine.LoadsCompleted();
   characters_.clear();
+  runs_.clear();
+  lastBump_.clear();
   gm_ = nullptr;
   player_ = nullptr;
   playerName_.clear();

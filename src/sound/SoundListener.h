@@ -2,9 +2,11 @@
 // SoundListener: the game's sounds, as presentation. It hears what the game already says through
 // the trace's observers (scores and their causes, fights, stuns, breaks, coins, the round's start
 // and end, the end screens, button taps) and reads the round timer and the player's position
-// once a frame; no rule of the game calls it. Its random pitch differences come from the
-// presentation stream. The player's settings SoundEffectsOn and MusicOn are read every frame,
-// so a change takes effect at once, mid-round included.
+// once a frame; no rule of the game calls it. Pickups rise along a quick run, timed on the
+// interface clock; its random pitch differences come from the presentation stream. The player's
+// settings SoundEffectsOn and MusicOn are read every frame, so a change takes effect at once,
+// mid-round included.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,10 +33,15 @@ class SoundListener final : public EngineService {
   void Start(const SoundSheet& sheet);
   // The AudioService's number for a cue's sound (-1 before Start).
   int SoundOf(Cue cue) const { return sounds_[static_cast<std::size_t>(cue)]; }
-  // Semitones an item arriving is raised by, for a score reaching `score` with this pocket size.
-  float ItemSemitones(int score, int pocket) const;
+  // Semitones an item arriving is raised by, the `step`th (from 0) of a quick run of pickups.
+  float RunSemitones(int step) const;
 
   void EndFrame() override;  // settings, the listener's place, the music, the count-down
+
+  // Start in steps, for a runner that must not hold its thread for all of it (the browser's page
+  // between its frames): each call renders the next of the sheet's sounds; the last one also
+  // starts listening, and returns true. Start is these steps run to the end.
+  bool StartStep(const SoundSheet& sheet);
 
  private:
   using Json = nlohmann::ordered_json;
@@ -48,6 +55,7 @@ class SoundListener final : public EngineService {
   void Jingle(Cue cue);
 
   AudioService* audio_ = nullptr;
+  int rendered_ = 0;  // of the sheet's sounds, by StartStep
   SoundMix mix_;
   std::array<int, kCueCount> sounds_{};
   std::uint64_t observer_ = 0;
@@ -56,6 +64,12 @@ class SoundListener final : public EngineService {
   Ref<SceneObject> player_;
   std::string playerName_;
   std::map<std::string, Ref<SceneObject>, std::less<>> characters_;
+  struct Run {
+    double last = 0.0;  // interface seconds of its last pickup
+    int step = 0;
+  };
+  std::map<std::string, Run, std::less<>> runs_;          // by character
+  std::map<std::string, double, std::less<>> lastBump_;  // by the pair's two names
   bool inRound_ = false;
   bool failed_ = false;  // a play has failed; logged once
   float lastTimer_ = 0.0f;

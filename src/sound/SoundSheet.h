@@ -10,11 +10,12 @@
 namespace heist {
 
 enum class Cue {
-  ItemArrive,      // an item reaches the player's pockets (pitched by how full the pocket is)
+  ItemArrive,      // an item reaches a character's pockets (pitched up along a quick run of them)
   PocketItem,      // a whole pocket's worth at once
   FightWon,        // the player robbed someone
   Robbed,          // someone robbed the player
   Scuffle,         // a fight between two others, heard from where it happened
+  Bump,            // two characters touched and nobody lost anything
   Stun,
   ContainerBreak,
   GlassShatter,
@@ -36,11 +37,12 @@ struct SoundMix {
   float effects = 0.9f;  // the effects' volume with the player's setting on
   float music = 0.5f;    // the music's
   float others = 0.55f;  // what the other characters do, before the distance quietens it
-  // Semitones of an item by its place in the pocket (the first, the second...): a rising line
-  // that starts again with each pocket.
-  std::vector<float> itemSteps{0.0f, 2.0f, 4.0f, 7.0f, 9.0f};
-  float pocketLift = 1.0f;      // semitones higher for each full pocket carried...
-  float pocketLiftMax = 6.0f;   // ...up to this
+  // Semitones of each item along a quick run of pickups (the first, the second...): up a major
+  // pentatonic, holding its top note; a pickup more than runGap seconds after the last starts
+  // the run again.
+  std::vector<float> runSteps{0.0f, 2.0f, 4.0f, 7.0f, 9.0f, 12.0f, 14.0f, 16.0f};
+  double runGap = 0.6;
+  double bumpGap = 0.3;         // seconds before the same two characters bump audibly again
   float coinSpread = 0.6f;      // semitones of random difference between coins
   int tickSeconds = 5;          // the count-down ticks at this many seconds left, and each after
   double jingleDelay = 0.35;    // the end screen's jingle waits for the round-end sound

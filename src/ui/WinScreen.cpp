@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/animation/TweenService.h"
 #include "ui/CoinsSpawner.h"
+#include "ui/EndScreenTexts.h"
 #include "ui/Money.h"
 
 namespace heist {
@@ -26,22 +27,19 @@ void WinScreen::OnEnabled() {
   for (auto& b : _buttonsToDisable) b->Object().SetActive(true);
   auto& tweens = GetEngine().Service<TweenService>();
   for (auto& t : _textToFade) tweens.Fade(*t, 1.0f, 0.0f);
+  if (_placement) {
+    const GameManager::Outcome& end = GM_->RoundOutcome();
+    _placement->Text(PlacementText(end.placement, static_cast<int>(end.roster.size())));
+  }
   UpdateStats();
 }
 
 void WinScreen::UpdateStats() {
   if (!_reward) return;
   const int v = Money::Instance()->VirtualAmount();
-  if (v >= 1) {
-    _reward->SetColor(kYellow);
-    _reward->Text("+" + std::to_string(v));
-  } else if (v == 0) {
-    _reward->Text("0");
-  } else {
-    _reward->SetColor(kRed);
-    // The magnitude, computed wide so the most negative int is written correctly.
-    _reward->Text("-" + std::to_string(-static_cast<long long>(v)));
-  }
+  if (v >= 1) _reward->SetColor(kYellow);
+  if (v <= -1) _reward->SetColor(kRed);
+  _reward->Text(SignedCoins(v));
 }
 
 void WinScreen::Claim(bool isFromAds) {

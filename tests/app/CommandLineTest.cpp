@@ -26,6 +26,14 @@ TEST(CommandLine, AHeadlessRunCanBeRecorded) {
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.audio.has_value());
 }
 
+TEST(CommandLine, AHeadlessRunLogsToAFileOrToStderrWhenAsked) {
+  ParseResult r = ParseCommandLine({"--headless", "--log", "run.log", "--verbose"});
+  ASSERT_EQ(r.exitCode, -1) << r.error;
+  EXPECT_EQ(r.options.log.value_or(""), "run.log");
+  EXPECT_TRUE(r.options.verbose);
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.verbose);
+}
+
 TEST(CommandLine, DefaultsWithoutFlags) {
   ParseResult r = ParseCommandLine({});
   ASSERT_EQ(r.exitCode, -1);
@@ -44,7 +52,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
       {"--size", "390x"}, {"--size", "0x844"},
       {"--size", "+390x844"}, {"--size", "0x186x844"}, {"--size", "390 x844"}, {"--size", "9000x10"},
       {"--size", "390X844"}, {"--headless", "--size", "390x844"},
-      {"--skill", "pro"}, {"--skill"},
+      {"--skill", "pro"}, {"--skill"}, {"--log", "run.log"}, {"--verbose"}, {"--headless", "--log"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
@@ -120,7 +128,7 @@ TEST(CommandLine, HelpExitsZeroAndListsTheFlags) {
   ParseResult r = ParseCommandLine({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--rounds", "--seed", "--profile", "--level", "--trace", "--strict",
-                           "--screenshot", "--at", "--audio", "--size", "--cheats", "--skill"})
+                           "--screenshot", "--at", "--audio", "--size", "--cheats", "--skill", "--log", "--verbose"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

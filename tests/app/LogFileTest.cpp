@@ -1,5 +1,6 @@
 // The window's diagnostic log: pocket-heist.log in the profile folder, rewritten at each start,
 // capped in size, opened only as a regular file (never blocking on a FIFO); stderr otherwise.
+// Headless, stderr carries warnings and errors only, unless --verbose or --log FILE asks for more.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/HeadlessRunner.h"
 #include "app/OptionPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -89,6 +91,50 @@ TEST_F(LogFile, AFailedWriteSendsTheLineAndTheRestToStderr) {
   sink.Write("after");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "disk full\nafter\n");
   EXPECT_FALSE(sink.WritingToFile());
+}
+
+TEST_F(LogFile, StderrTakesTheLevelsItIsSetToAndAFileTakesEveryLine) {
+  LogSink sink;
+  sink.SetStderrLevel(LogLevel::Warning);
+  ::testing::internal::CaptureStderr();
+  sink.Write(LogLevel::Info, "1Level Start");
+  sink.Write(LogLevel::Warning, "a failure");
+  sink.Write(LogLevel::Error, "cannot write");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "a failure\ncannot write\n");
+  EXPECT_EQ(sink.Lines().size(), 3u);
+
+  const fs::path file = folder / "run.log";
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  sink.WriteToFile(FileHandle(fd), 1 << 20, true);
+  ::testing::internal::CaptureStderr();
+  sink.Write(LogLevel::Info, "5");
+  sink.Write(LogLevel::Warning, "another failure");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "another failure\n");
+  EXPECT_EQ(Read(file), "5\nanother failure\n");
+}
+
+TEST_F(LogFile, AHeadlessRunKeepsTheGamesLinesOffStderrUnlessAsked) {
+  auto run = [&](const Options& o) {
+    std::ostringstream out;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHeadless(o, out), 0);
+    return ::testing::internal::GetCapturedStderr();
+  };
+  Options o;
+  o.headless = true;
+  o.seed = 3;
+  EXPECT_EQ(run(o), "");
+  o.verbose = true;
+  const std::string verbose = run(o);
+  EXPECT_NE(verbose.find("1Level Start\n"), std::string::npos) << verbose;
+  EXPECT_NE(verbose.find("1Level End\n"), std::string::npos) << verbose;
+  o.verbose = false;
+  o.log = (folder / "run.log").string();
+  EXPECT_EQ(run(o), "");
+  const std::string logged = Read(*o.log);
+  EXPECT_NE(logged.find("1Level Start\n"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("1Level End\n"), std::string::npos) << logged;
 }
 
 }  // namespace

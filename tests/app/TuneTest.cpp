@@ -91,7 +91,7 @@ TEST_F(Tune, KnobsListsTheTunedValuesWithTheirDefaultsAndRanges) {
   ASSERT_EQ(r.exit, 0);
   const nlohmann::json knobs = nlohmann::json::parse(r.out);
   EXPECT_EQ(knobs.at("speed.Pink").at("value"), 3.5);
-  EXPECT_EQ(knobs.at("speed.Pink").at("default"), 2.4);
+  EXPECT_EQ(knobs.at("speed.Pink").at("default"), content::Tuning().Value("speed.Pink"));
   EXPECT_EQ(knobs.at("stock.Grocery").at("min"), -6);
   EXPECT_EQ(knobs.size(), content::KnobRegistry().size());
 }

@@ -104,8 +104,8 @@ TEST(Knobs, ARunRefusesWhatIsNotAKnobOrNotInItsRange) {
       t.Apply(nlohmann::ordered_json::parse(R"({"speed.Pink": 3, "speed.Orange": 99, "speed.Green": 99})"));
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("speed.Orange"), std::string::npos) << *error;
-  EXPECT_FLOAT_EQ(t.Float("speed.Pink"), 2.4f);
-  EXPECT_FLOAT_EQ(t.Float("speed.Orange"), 4.3f);
+  EXPECT_EQ(t.Value("speed.Pink"), Tuning().Value("speed.Pink"));
+  EXPECT_EQ(t.Value("speed.Orange"), Tuning().Value("speed.Orange"));
   // Both ends of a range are in it.
   EXPECT_FALSE(t.Set("stock.Music", -6));
   EXPECT_FALSE(t.Set("stock.Music", 6));

@@ -186,6 +186,29 @@ TEST_F(FeedbackTest, TheCrownChangingHandsIsSeenAndMarked) {
   EXPECT_EQ(feedback->MarkerTargets(CurrentScene()).size(), 1u) << "the next round marks again";
 }
 
+// What everyone carries shows while the round runs: each character taking part with its points
+// as they change, the player's marked, nobody before the tap or after the end.
+TEST_F(FeedbackTest, EveryonesLoadShowsWhileTheRoundRuns) {
+  Start({.lvl = 2, .roster = {"Player", "Red", "Blue"}});
+  EXPECT_TRUE(feedback->Loads(CurrentScene()).empty());  // the round has not begun
+  gm->roundStarted = true;
+  Arrive("Red", Layers::Collectable, 3);
+  auto points = [&](const std::string& who) {
+    for (const Load& l : feedback->Loads(CurrentScene()))
+      if (l.who->Name() == who) return l.points;
+    return -1;
+  };
+  const auto loads = feedback->Loads(CurrentScene());
+  ASSERT_EQ(loads.size(), 3u);
+  EXPECT_EQ(std::count_if(loads.begin(), loads.end(), [](const Load& l) { return l.player; }), 1);
+  for (const Load& l : loads) EXPECT_EQ(l.player, l.who->Name() == "Player");
+  EXPECT_EQ(points("Red"), Named("Red").PlayerScore());
+  EXPECT_GT(points("Red"), 0);
+  EXPECT_EQ(points("Blue"), 0);
+  Trace::Emit("round_end", {{"timer", 0.0f}});
+  EXPECT_TRUE(feedback->Loads(CurrentScene()).empty()) << "the end screens have the screen";
+}
+
 // The round's end: the timer beats only in its last five seconds; the banner comes once the
 // level is down to its last few items, again as the number falls, and not before the round runs.
 TEST_F(FeedbackTest, TheRoundsEndIsAnnounced) {

@@ -126,6 +126,52 @@ TEST_F(GameManagerTest, TimerWaitsForTheTapThenCountsDownAndShowsTheBoard) {
   EXPECT_EQ(gm->timerText->Text(), "24");
 }
 
+TEST_F(GameManagerTest, ProgressIsTheLargerShareOfTimeGoneAndItemsTakenAndNeverGoesBack) {
+  // Ten items out of everyone's reach; `taken` of them leave play after `atSecond` seconds.
+  struct Case {
+    int lvl;
+    float atSecond;
+    int taken;
+    float seconds;   // of the round run in all
+    float expected;  // progress then
+  };
+  const Case cases[] = {
+      {1, 0.0f, 0, 12.5f, 0.5f},   // half of level 1's 25 s
+      {9, 0.0f, 0, 15.0f, 0.25f},  // a quarter of 60 s
+      {9, 1.0f, 7, 6.0f, 0.7f},    // the items lead the clock
+      {1, 1.0f, 4, 20.0f, 0.8f},   // then the clock overtakes them
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.lvl) + ", " + std::to_string(c.taken) + " taken");
+    Reboot();
+    std::vector<SceneObject*> items;
+    BuildRound({.lvl = c.lvl, .stockRoom = false, .extra = [&items](Scene& s) {
+                  SceneObject& room = s.CreateObject("Room");
+                  LevelPart& part = room.AddComponent<LevelPart>();
+                  for (int i = 0; i < 10; ++i) {
+                    SceneObject& item = s.CreateObject("Item", &room);
+                    item.SetPosition({200.0f + 2.0f * static_cast<float>(i), 0.0f, 200.0f});
+                    part.collectables.push_back(item);
+                    items.push_back(&item);
+                  }
+                }});
+    RunFrames(1);
+    gm->roundStarted = true;
+    float last = 0.0f;
+    const int steps = static_cast<int>(c.seconds / 0.02f + 0.5f);
+    for (int step = 0; step < steps; ++step) {
+      if (step == static_cast<int>(c.atSecond / 0.02f + 0.5f))
+        for (int i = 0; i < c.taken; ++i) items[static_cast<std::size_t>(i)]->SetActive(false);
+      // A dropped load put back in play would shrink the share taken: the bar holds.
+      if (c.taken > 0 && step == steps / 2) items[0]->SetActive(true);
+      RunSteps(1);
+      ASSERT_GE(gm->RoundProgress(), last);
+      last = gm->RoundProgress();
+    }
+    EXPECT_NEAR(gm->RoundProgress(), c.expected, 0.002f);
+  }
+}
+
 TEST_F(GameManagerTest, TimerTextShowsWholeSeconds) {
   BuildRound({.lvl = 1});
   const std::pair<float, const char*> cases[] = {

@@ -228,15 +228,17 @@ TEST_F(Recording, EachSoundStartsAtItsFramesTimeAndSilenceIsExactlySilent) {
   EXPECT_EQ(audio->Recorded().frames, 29400);
 }
 
-TEST_F(Recording, ManyArrivalsInOneStepDoNotClip) {
+TEST_F(Recording, ManyArrivalsInOneStepAreHeldAtTheCeilingByTheLimiter) {
+  // Together they add up past full scale: the limiter holds them, and the trim after it keeps the
+  // peaks a margin below.
   const int blip = audio->Load(Blip("blip", 0.1f, 0.45f));
   RunFrames(1);
   for (int i = 0; i < 60; ++i) audio->Play(P(blip));
   RunFrames(12);
   ASSERT_TRUE(audio->FinishRecording());
   EXPECT_EQ(audio->Recorded().clipped, 0);
-  EXPECT_GT(audio->Recorded().peak, 0.5f);
-  EXPECT_LE(audio->Recorded().peak, AudioService::kHeadroom + 0.01f);
+  EXPECT_GT(audio->Recorded().peak, kOutputCeiling * 0.9f);
+  EXPECT_LE(audio->Recorded().peak, kOutputCeiling + 1e-3f);
 }
 
 TEST(AudioDevices, AFileThatCannotBeWrittenIsRefusedAtOnce) {

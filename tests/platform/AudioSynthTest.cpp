@@ -99,5 +99,43 @@ TEST(AudioSynth, TheTailPeaksBoundEverySampleAfterThemAndTooLoudDesignsClamp) {
   EXPECT_NEAR(Semitones(440.0f, 12.0f), 880.0f, 1e-3f);
 }
 
+TEST(AudioSynth, APannedToneMakesItsSoundStereoWithTheFarSideQuieter) {
+  Tone left, middle;
+  left.pan = -0.5f;
+  left.volume = 0.4f;
+  left.envelope = middle.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
+  middle.at = 0.2f;
+  middle.volume = 0.3f;
+  const SoundBuffer mono = RenderSound({"mono", {middle}});
+  EXPECT_EQ(mono.channels, 1);
+  const SoundBuffer b = RenderSound({"stereo", {left, middle}});
+  ASSERT_EQ(b.channels, 2);
+  EXPECT_EQ(b.Frames(), 13230u);
+  EXPECT_NEAR(b.Seconds(), 0.3, 1e-9);
+  auto side = [&](int channel, std::size_t from, std::size_t to) {
+    int p = 0;
+    for (std::size_t f = from; f < to; ++f) p = std::max(p, std::abs(static_cast<int>(b.samples[f * 2 + channel])));
+    return p / 32767.0;
+  };
+  EXPECT_NEAR(side(0, 0, 4410), 0.4, 0.005);   // the near side keeps its level
+  EXPECT_NEAR(side(1, 0, 4410), 0.2, 0.005);   // the far one drops by the pan
+  EXPECT_NEAR(side(0, 8820, 13230), 0.3, 0.005);  // a centred tone, on both
+  EXPECT_NEAR(side(1, 8820, 13230), 0.3, 0.005);
+}
+
+TEST(AudioSynth, AHighPassThinsOutWhatIsBelowItsCutOff) {
+  auto peak = [](float pitch, float highPass) {
+    Tone t;
+    t.pitch = pitch;
+    t.length = 0.2f;
+    t.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
+    t.highPass = highPass;
+    const SoundBuffer b = RenderSound({"t", {t}});
+    return Peak(b, 4410, b.samples.size()) / 32767.0;  // after it has settled
+  };
+  EXPECT_LT(peak(150.0f, 2000.0f), 0.1 * peak(150.0f, 0.0f));
+  EXPECT_GT(peak(8000.0f, 2000.0f), 0.8 * peak(8000.0f, 0.0f));
+}
+
 }  // namespace
 }  // namespace heist

@@ -202,5 +202,47 @@ TEST_P(CameraTest, ThePlayerShowsAlongNearWallsAndBehindTrees) {
 
 INSTANTIATE_TEST_SUITE_P(RoomIndex, CameraTest, ::testing::Values(0, 1, 2, 3));
 
+// Where the camera looks, for a table of places on a 14 by 14 shop inside a 48 by 34 mall, in
+// each shape of view: never past the mall's walls, on the shop where the picture has room, and
+// the player always inside the picture with his margins.
+TEST(CameraFraming, AimsInsideTheMallAndKeepsThePlayerInView) {
+  const FollowCamera camera;
+  const FollowCamera::Area shop{{-23.0f, -7.0f}, {-9.0f, 7.0f}}, mall{{-24.0f, -10.0f}, {24.0f, 24.0f}};
+  const Vec3 places[] = {{-16.0f, 0.0f, 0.0f},  {-22.5f, 0.0f, -6.5f}, {-9.5f, 0.0f, 6.5f},
+                         {-22.5f, 0.0f, 6.5f},  {-16.0f, 0.0f, -6.8f}, {-9.2f, 0.0f, 0.0f}};
+  for (const float aspect : {390.0f / 844.0f, 820.0f / 1180.0f, 844.0f / 390.0f}) {
+    const content::Framing f = camera.FramingFor(aspect);
+    const float pitch = glm::radians(f.pitchDegrees), half = glm::radians(f.fovYDegrees) * 0.5f;
+    for (const Vec3 player : places) {
+      SCOPED_TRACE(::testing::Message() << "aspect " << aspect << " at " << player.x << ", " << player.z);
+      // Asked to look far outside (a lead gone wild): still inside the mall.
+      for (const Vec3 wanted : {player, player + Vec3{-40.0f, 0.0f, -40.0f}, player + Vec3{40.0f, 0.0f, 40.0f}}) {
+        const FollowCamera::View v = camera.Framed(wanted, player, shop, mall, aspect);
+        EXPECT_GE(v.lookAt.x, mall.min.x - 1e-3f);
+        EXPECT_LE(v.lookAt.x, mall.max.x + 1e-3f);
+        EXPECT_GE(v.lookAt.z, mall.min.y - 1e-3f);
+        EXPECT_LE(v.lookAt.z, mall.max.y + 1e-3f);
+        EXPECT_GT(v.distance, 0.0f);
+        EXPECT_LE(v.distance, f.distance + 1e-3f);
+        // The player's feet and head, from the eye: within the picture's height and width.
+        const Vec3 eye = v.lookAt + Vec3{0.0f, v.distance * std::sin(pitch), -v.distance * std::cos(pitch)};
+        for (const float y : {0.0f, 1.9f}) {
+          const Vec3 d = player + Vec3{0.0f, y, 0.0f} - eye;
+          const float down = std::atan2(-d.y, d.z);
+          EXPECT_GT(down, pitch - half) << "above the picture";
+          EXPECT_LT(down, pitch + half) << "below the picture";
+          const float depth = d.z * std::cos(pitch) - d.y * std::sin(pitch);
+          EXPECT_LT(std::fabs(d.x), depth * std::tan(half) * aspect) << "off a side";
+        }
+      }
+      // With no lead, the middle of the shop is what it looks at when the player stands there.
+      if (player == places[0]) {
+        const FollowCamera::View v = camera.Framed(player, player, shop, mall, aspect);
+        EXPECT_NEAR(v.lookAt.x, -16.0f, 0.5f);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace heist

@@ -11,6 +11,7 @@
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
+#include "render/RendererParts.h"
 #include "support/KeepGlDriver.h"
 #include "support/RenderPixels.h"
 #include "support/RenderTestScene.h"
@@ -95,6 +96,35 @@ TEST_F(FeedbackDrawTest, AnOffScreenLeaderIsMarkedAtTheEdgeOnItsSide) {
   Green().SetPosition({2.5f, 0.0f, 1.5f});
   const Picture near = Draw();
   EXPECT_LT(edge(near, kW - kW / 8, kW) + edge(near, 0, kW / 8), 5);
+}
+
+// Wherever the subject is off screen (past any edge, straight above, behind the eye), its
+// marker lies on the screen's edge less the margin, never mid-field and never in the band the
+// interface keeps at the top; it points from the middle towards the subject's side.
+TEST(EdgeMarkerSpot, AlwaysOnTheEdgeBelowTheTopBand) {
+  const Vec2 screen{390.0f, 844.0f};
+  const float margin = 20.0f, band = 0.42f;
+  const struct {
+    Vec2 projected;
+    bool ahead;
+  } cases[] = {{{900.0f, 422.0f}, true},  {{-500.0f, 422.0f}, true}, {{195.0f, -300.0f}, true},
+               {{195.0f, 2000.0f}, true}, {{250.0f, 900.0f}, true}, {{-40.0f, 1200.0f}, true},
+               {{600.0f, -600.0f}, true}, {{195.0f, 422.0f}, true}, {{300.0f, 300.0f}, false},
+               {{195.0f, 100.0f}, false}, {{1e9f, -1e9f}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.projected.x << ", " << c.projected.y << (c.ahead ? "" : " behind"));
+    const MarkerSpot spot = EdgeMarkerSpot(c.projected, c.ahead, screen, margin, band);
+    const float toEdge = std::min({spot.at.x, screen.x - spot.at.x, spot.at.y, screen.y - spot.at.y});
+    EXPECT_NEAR(toEdge, margin, 0.5f) << "at " << spot.at.x << ", " << spot.at.y;
+    EXPECT_LE(spot.at.y, screen.y * (1.0f - band) + 0.5f);
+    EXPECT_NEAR(glm::length(spot.direction), 1.0f, 1e-3f);
+    // Towards the subject's side: left of the middle points left, and so on.
+    Vec2 towards = c.projected - screen * 0.5f;
+    if (!c.ahead) towards = -towards;
+    if (std::fabs(towards.x) > 1.0f) {
+      EXPECT_EQ(spot.direction.x > 0.0f, towards.x > 0.0f);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/presentation/Label.h"
 #include "platform/presentation/MeshRenderer.h"
 #include "platform/presentation/RectPlacement.h"
@@ -163,6 +164,8 @@ TEST_F(RendererTest, HiddenMeshesAreNotDrawn) {
 TEST_F(RendererTest, ASharedMaterialRecoloursEveryRenderer) {
   Engine engine;
   Boot(engine);
+  // Near the far corner, where two of the walls are in view.
+  engine.CurrentScene().FindWithTag("Player")->SetPosition({14.0f, 0.0f, 16.0f});
   const Color green{0.1f, 0.9f, 0.1f, 1.0f};
   const Shot before = Render(engine, 540, 960);
   const int beforeCount = testing::CountHue(before.picture, green, 0, 0, 540, 960);
@@ -171,6 +174,43 @@ TEST_F(RendererTest, ASharedMaterialRecoloursEveryRenderer) {
   wall->GetComponent<MeshRenderer>()->SharedMaterialAt(0)->SetColor(green);
   const Shot after = Render(engine, 540, 960);
   EXPECT_GT(testing::CountHue(after.picture, green, 0, 0, 540, 960), beforeCount + 2000);
+}
+
+// A wall seen through keeps its foot: right behind the near wall the player shows through it,
+// while the wall's lowest stretch is drawn as solid as ever, so the room never looks open.
+TEST_F(RendererTest, AFadedWallKeepsItsFoot) {
+  Engine engine;
+  Boot(engine);
+  for (MeshRenderer* r : engine.CurrentScene().FindObjectsOfType<MeshRenderer>())
+    if (r->Object().Name() == "Wall") r->Object().SetLayer(Layers::Wall);
+  SceneObject* player = engine.CurrentScene().FindWithTag("Player");
+  player->SetPosition({0.0f, 0.0f, -19.0f});  // the near wall stands at z = -20, between him and the eye
+  const int w = 540, h = 960;
+  const Shot faded = Render(engine, w, h);
+  ASSERT_GT(faded.stats.seenThrough, 0);
+  renderer_->seeThrough = false;
+  const Shot solid = Render(engine, w, h);
+  renderer_->seeThrough = true;
+  const Mat4 vp = renderer_->Camera().ViewProjection(static_cast<float>(w) / static_cast<float>(h));
+  const Color wall{0.95f, 0.6f, 0.35f, 1.0f};  // the test level's walls
+  // Whether the wall's colour, lit or shaded and unblended, shows where a point of it projects.
+  auto wallAt = [&](const Picture& pic, Vec3 at) {
+    const glm::vec4 clip = vp * glm::vec4(at, 1.0f);
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(w));
+    const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(h));
+    EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "(" << at.x << ", " << at.y << ", " << at.z << ") is off the picture";
+    return testing::CountHue(pic, wall, x, y, x + 1, y + 1, 12) == 1;
+  };
+  int samples = 0, foot = 0, top = 0, topSolid = 0;
+  for (float x = -3.0f; x <= 3.0f; x += 0.5f, ++samples) {
+    foot += wallAt(faded.picture, {x, 0.3f, -20.0f}) ? 1 : 0;  // inside the foot, seen through the faded wall
+    top += wallAt(faded.picture, {x, 3.0f, -20.0f}) ? 1 : 0;
+    topSolid += wallAt(solid.picture, {x, 3.0f, -20.0f}) ? 1 : 0;
+  }
+  EXPECT_EQ(foot, samples);
+  EXPECT_EQ(topSolid, samples);
+  EXPECT_EQ(top, 0) << "the wall's top is seen through";
 }
 
 }  // namespace

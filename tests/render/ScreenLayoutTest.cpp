@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "render/TextPlacement.h"
 #include "support/ScreensFixture.h"
 #include "ui/LoseScreen.h"
+#include "ui/Money.h"
 #include "ui/PauseMenu.h"
 #include "ui/SmallLeaderboard.h"
 #include "ui/WinScreen.h"
@@ -32,7 +34,8 @@ constexpr struct {
 } kWindows[] = {{"1280x720", {1280.0f, 720.0f}},
                 {"720x1280", {720.0f, 1280.0f}},
                 {"500x1000", {500.0f, 1000.0f}},
-                {"390x844", {390.0f, 844.0f}}};
+                {"390x844", {390.0f, 844.0f}},
+                {"844x390", {844.0f, 390.0f}}};
 
 constexpr float kSlack = 1e-3f;  // canvas units: rounding, not layout
 constexpr float kGap = 0.05f;    // widgets that must stay apart keep this much air (7 pixels on a 720 wide phone)
@@ -119,7 +122,7 @@ class ScreenLayout : public ScreensFixture {
     Canvas& canvas = *ui().canvas;
     for (const auto& w : kWindows) {
       SCOPED_TRACE(w.name);
-      canvas.Layout(w.pixels);
+      LayOut(w.pixels);
       const Rect area = canvas.CanvasRect();
       std::vector<std::pair<std::string, Rect>> shown;
       for (const std::string& path : apart) {
@@ -151,10 +154,9 @@ class ScreenLayout : public ScreensFixture {
   // The six rows of a board, each as its own rect (a glow behind the player's row may reach
   // over its neighbours), never meet, at every window size.
   void ExpectRowsApart(const std::string& board) {
-    Canvas& canvas = *ui().canvas;
     for (const auto& w : kWindows) {
       SCOPED_TRACE(w.name);
-      canvas.Layout(w.pixels);
+      LayOut(w.pixels);
       std::vector<Rect> rows;
       for (int i = 1; i <= 6; ++i) {
         const std::optional<Rect> r = DrawnRect(Find(board + "/Row" + std::to_string(i)));
@@ -166,6 +168,12 @@ class ScreenLayout : public ScreensFixture {
           EXPECT_FALSE(Meet(rows[i], rows[j])) << board << " rows " << i + 1 << " " << Describe(rows[i]) << " and "
                                                << j + 1 << " " << Describe(rows[j]);
     }
+  }
+
+  // As the renderer lays the interface out for a window before it draws.
+  void LayOut(Vec2 pixels) {
+    ui().canvas->Layout(pixels);
+    ScaleRoundHud(engine->CurrentScene());
   }
 
   Font font{Font::DefaultPath()};
@@ -201,13 +209,22 @@ TEST_F(ScreenLayout, TheRoundWithSixRowsAndTheWidestNames) {
   ExpectLaidOut({"Wallet", "InGameScreen/TimerBack", "InGameScreen/ProgressBar", "InGameScreen/PauseButton",
                  "SmallLeaderboard", "JoyCanvas", "FirstRoundHint/Shown/Line"});
   ExpectRowsApart("SmallLeaderboard");
-  // The off-screen markers keep to the window below the board.
+  // The off-screen markers keep to the window below the board; the board's names read, a
+  // capital at least 12 pixels tall.
   Canvas& canvas = *ui().canvas;
   for (const auto& w : kWindows) {
-    canvas.Layout(w.pixels);
+    LayOut(w.pixels);
+    for (int i = 1; i <= 6; ++i) {
+      const Label& name = *Find("SmallLeaderboard/Row" + std::to_string(i) + "/Name").GetComponent<Label>();
+      const float pixels = LabelHeight(name, font) * canvas.PixelsPerUnit();
+      const std::vector<GlyphQuad> glyphs = font.Layout("P", pixels);
+      ASSERT_EQ(glyphs.size(), 1u);
+      EXPECT_GE(glyphs[0].max.y - glyphs[0].min.y, 12.0f) << w.name << " row " << i;
+    }
     const std::optional<Rect> board = Drawn(Find("SmallLeaderboard"));
     ASSERT_TRUE(board);
-    EXPECT_GE(canvas.CanvasToScreen(board->min).y, w.pixels.y * (1.0f - kMarkerTopBand)) << w.name;
+    EXPECT_GE(canvas.CanvasToScreen(board->min).y, w.pixels.y * (1.0f - MarkerTopBand(engine->CurrentScene(), w.pixels)))
+        << w.name;
   }
 }
 
@@ -234,7 +251,7 @@ TEST_F(ScreenLayout, TheWinScreenWithTheFinalBoard) {
   EndRound();
   RunSeconds(1.5);  // the final rows have slid in
   ASSERT_TRUE(ui().winScreen->Object().ActiveInScene());
-  ExpectLaidOut({"Wallet", "WinScreen/Title", "WinScreen/Level", "WinScreen/RewardCoin", "WinScreen/Reward",
+  ExpectLaidOut({"Wallet", "WinScreen/Title", "WinScreen/Level", "WinScreen/Placement", "WinScreen/RewardCoin", "WinScreen/Reward",
                  "LevelProgress", "LeaderBoard", "WinScreen/ClaimButton", "WinScreen/NoThanksButton"});
   ExpectRowsApart("LeaderBoard");
 }
@@ -247,9 +264,43 @@ TEST_F(ScreenLayout, TheLoseScreenWithTheFinalBoard) {
   EndRound();
   RunSeconds(1.5);
   ASSERT_TRUE(ui().loseScreen->Object().ActiveInScene());
-  ExpectLaidOut({"Wallet", "LoseScreen/Title", "LoseScreen/Level", "LoseScreen/CountDown", "LevelProgress",
+  ExpectLaidOut({"Wallet", "LoseScreen/Title", "LoseScreen/Level", "LoseScreen/Placement", "LoseScreen/CountDown",
+                 "LoseScreen/ClaimCoin", "LoseScreen/ClaimAmount", "LevelProgress",
                  "LeaderBoard", "LoseScreen/ClaimButton"});
   ExpectRowsApart("LeaderBoard");
+}
+
+// A number of any 32-bit size fits its box: the wallet's amount stays clear of its coin, the
+// rank's two numbers clear of the rank's bar, at every window size.
+TEST_F(ScreenLayout, NumbersOfAnySizeFitTheirBoxes) {
+  for (const int amount : {0, 7, 1234567, 99999999, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(amount);
+    configure = [amount](Screens&, GameManager&) { Settings().SetInt("money", amount); };
+    Load();
+    Label& shown = *ui().money->_moneyText;
+    ASSERT_EQ(shown.Text(), std::to_string(amount));
+    // The rank panel's numbers, as long as they come.
+    Find("LevelProgress").SetActive(true);
+    Find("LevelProgress/CurrentRang").GetComponent<Label>()->Text(std::to_string(amount));
+    Find("LevelProgress/NextRang").GetComponent<Label>()->Text(std::to_string(std::numeric_limits<int>::max()));
+    for (const auto& w : kWindows) {
+      SCOPED_TRACE(w.name);
+      ui().canvas->Layout(w.pixels);
+      const std::optional<Rect> text = DrawnRect(shown.Object());
+      ASSERT_TRUE(text);
+      EXPECT_TRUE(Inside(*text, InterfaceRect(Find("Wallet")))) << Describe(*text);
+      EXPECT_FALSE(Meet(*text, InterfaceRect(Find("Wallet/CoinIcon")))) << Describe(*text);
+      // Readable still: eleven characters keep more than 0.4 of the type size the scene gave it.
+      EXPECT_GE(text->Size().y, shown.FontSize() * 0.4f) << Describe(*text);
+      const Rect bar = InterfaceRect(Find("LevelProgress/RangBar"));
+      for (const char* rank : {"LevelProgress/CurrentRang", "LevelProgress/NextRang"}) {
+        const std::optional<Rect> r = DrawnRect(Find(rank));
+        ASSERT_TRUE(r) << rank;
+        EXPECT_TRUE(Inside(*r, InterfaceRect(Find("LevelProgress")))) << rank << " " << Describe(*r);
+        EXPECT_FALSE(Meet(*r, bar)) << rank << " " << Describe(*r) << " meets the bar " << Describe(bar);
+      }
+    }
+  }
 }
 
 }  // namespace

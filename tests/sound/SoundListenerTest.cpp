@@ -75,11 +75,18 @@ TEST_F(Listening, EachMomentHasItsSoundAsThePlayerHearsIt) {
     EXPECT_EQ(log.buffers.at(static_cast<std::size_t>(log.starts.back().start.buffer)), c.sound) << c.fields.dump();
     RunFrames(40);  // each heard alone
   }
-  // A tie stuns both and robs nobody: the stuns are its sound. A fight's loss of score is too.
+  // A touch in which nobody loses is a soft bump, heard once though both sides report it, and
+  // for the player's own in the middle. A fight's loss of score is the fight's sound, not another.
   const std::size_t before = log.starts.size();
   Trace::Emit("fight", {{"handler", "Near"}, {"other", "Hero"}, {"loser", nullptr}, {"lost", 0}});
+  Trace::Emit("fight", {{"handler", "Hero"}, {"other", "Near"}, {"loser", nullptr}, {"lost", 0}});
   Trace::Emit("score", {{"who", "Hero"}, {"from", 5}, {"to", 2}, {"cause", "fight"}});
-  EXPECT_EQ(log.starts.size(), before);
+  ASSERT_EQ(log.starts.size(), before + 1);
+  EXPECT_EQ(log.Started("bump"), 1);
+  EXPECT_EQ(Heard("bump").start.pan, 0.0f);
+  RunFrames(40);  // the same two again, later: heard again
+  Trace::Emit("fight", {{"handler", "Hero"}, {"other", "Near"}, {"loser", nullptr}, {"lost", 0}});
+  EXPECT_EQ(log.Started("bump"), 2);
 }
 
 TEST_F(Listening, WhatOthersDoIsQuieterTheFartherAwayAndPannedToTheirSide) {
@@ -101,15 +108,21 @@ TEST_F(Listening, WhatOthersDoIsQuieterTheFartherAwayAndPannedToTheirSide) {
   EXPECT_EQ(log.starts.size(), before);
 }
 
-TEST_F(Listening, AnItemRisesThroughThePocketAndStartsAgainWithTheNext) {
-  // Pockets of five: the scale's steps, then each full pocket a semitone higher, up to the cap.
-  const std::vector<std::pair<int, float>> expected = {{1, 0}, {2, 2}, {3, 4}, {4, 7}, {5, 9},
-                                                       {6, 1}, {10, 10}, {11, 2}, {100, 15}};
-  for (const auto& [score, semitones] : expected) EXPECT_FLOAT_EQ(listener->ItemSemitones(score, 5), semitones) << score;
-  EXPECT_FLOAT_EQ(listener->ItemSemitones(3, 1), 2.0f);  // a pocket of one: each item fills one
-  EXPECT_FLOAT_EQ(listener->ItemSemitones(0, 5), 0.0f);
-  Trace::Emit("score", {{"who", "Hero"}, {"from", 2}, {"to", 3}, {"cause", "item"}});
-  EXPECT_FLOAT_EQ(Heard("item").start.pitch, Rate(listener->ItemSemitones(3, 1)));
+TEST_F(Listening, AQuickRunOfPickupsRisesAndAPauseStartsItAgain) {
+  // Frames between one pickup and the next (60 a second); each character runs on its own.
+  struct Pickup {
+    const char* who;
+    int framesAfter;
+    float semitones;
+  } run[] = {{"Hero", 0, 0}, {"Hero", 12, 2}, {"Hero", 12, 4}, {"Near", 0, 0}, {"Hero", 30, 7}, {"Hero", 12, 9},
+             {"Hero", 12, 12}, {"Hero", 12, 14}, {"Hero", 12, 16}, {"Hero", 12, 16}, {"Hero", 60, 0}, {"Hero", 12, 2}};
+  int score = 0;
+  for (const Pickup& p : run) {
+    RunFrames(p.framesAfter);
+    Trace::Emit("score", {{"who", p.who}, {"from", score}, {"to", score + 1}, {"cause", "item"}});
+    ++score;
+    EXPECT_NEAR(log.starts.back().start.pitch, Rate(p.semitones), 1e-5f) << p.who << " at step " << score;
+  }
 }
 
 TEST_F(Listening, TheSettingsAreReadEveryFrame) {

@@ -2,6 +2,7 @@
 // the lose screen's count-down, which restarts the level through a fresh load.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/ScreensFixture.h"
 #include "ui/Coin.h"
 #include "ui/CoinsSpawner.h"
+#include "ui/EndScreenTexts.h"
 #include "ui/LoseScreen.h"
 #include "ui/LoseScreenTimer.h"
 #include "ui/Money.h"
@@ -152,6 +154,60 @@ TEST_F(EndScreens, TheLoseClaimHidesItsButtonAndFliesTheConsolationIn) {
   EXPECT_FALSE(lose._button->ActiveSelf());
   EXPECT_EQ(CoinCount(), 15);
   EXPECT_EQ(CarriedTotal(), 15);
+}
+
+TEST_F(EndScreens, BothScreensSayWhereThePlayerPlaced) {
+  // Level 5 seats four: third of four still wins, fourth loses; level 3 seats three, where
+  // second loses.
+  const struct {
+    int lvl, place;  // the player's index in the authored order: its place at equal scores
+    bool win;
+    const char* text;
+  } cases[] = {{5, 2, true, "3rd of 4"}, {5, 3, false, "4th of 4"}, {3, 1, false, "2nd of 3"}, {1, 0, true, "1st of 2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Settings().SetInt("LVL", c.lvl);
+    playerPlace = c.place;
+    Load();
+    Tap();
+    EndRound();
+    const Label& shown = c.win ? *ui().winScreen->_placement : *ui().loseScreen->_placement;
+    EXPECT_TRUE(c.win ? ui().winScreen->Object().ActiveSelf() : ui().loseScreen->Object().ActiveSelf());
+    EXPECT_EQ(shown.Text(), c.text);
+  }
+}
+
+TEST_F(EndScreens, TheLoseScreenShowsWhatTheClaimPaysWhileItCountsDown) {
+  playerFirst = false;  // second of two: 15 coins
+  Load();
+  Tap();
+  EndRound();
+  LoseScreen& lose = *ui().loseScreen;
+  ASSERT_TRUE(lose._claimAmount->Object().ActiveInScene());
+  EXPECT_EQ(lose._claimAmount->Text(), "+15");
+  RunSeconds(3.0);  // the count-down runs beside it
+  EXPECT_TRUE(lose._claimAmount->Object().ActiveInScene());
+  // Whatever doubles the round's coins (a watched advert), the label says what the claim pays now.
+  ui().money->VirtualAmount(30);
+  RunFrames(1);
+  EXPECT_EQ(lose._claimAmount->Text(), "+30");
+  lose.Claim();
+  EXPECT_EQ(CarriedTotal(), 30);
+  EXPECT_FALSE(lose._claimAmount->Object().ActiveInScene());  // gone with the claim button
+}
+
+TEST(EndScreenTexts, PlacementsAndSignedAmounts) {
+  const struct {
+    int place, of;
+    const char* text;
+  } places[] = {{1, 6, "1st of 6"}, {2, 2, "2nd of 2"}, {3, 4, "3rd of 4"}, {4, 6, "4th of 6"}, {11, 12, "11th of 12"},
+                {12, 13, "12th of 13"}, {13, 20, "13th of 20"}, {21, 30, "21st of 30"}, {22, 30, "22nd of 30"},
+                {0, 4, ""}, {5, 4, ""}, {-1, 2, ""}};
+  for (const auto& c : places) EXPECT_EQ(PlacementText(c.place, c.of), c.text) << c.place << " of " << c.of;
+  EXPECT_EQ(SignedCoins(15), "+15");
+  EXPECT_EQ(SignedCoins(0), "0");
+  EXPECT_EQ(SignedCoins(-5), "-5");
+  EXPECT_EQ(SignedCoins(std::numeric_limits<int>::min()), "-2147483648");
 }
 
 TEST_F(EndScreens, TheCountDownShowsTenToZeroAndRestartsOnceThroughAFreshLoad) {

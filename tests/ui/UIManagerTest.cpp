@@ -143,7 +143,13 @@ TEST_F(Switchboard, TheProgressBarShowsTheLevelBeingPlayedAndEasesToItsTarget) {
   // The counters' own level number never moves (nothing raises the hub's win); the bar follows
   // the round manager's.
   EXPECT_EQ(LevelInfoContainer::LevelNumber(), 1);
-  Tap();
+  // The tap, with the round held before its first running step: only the targets set here
+  // move the bar.
+  input().SetMouseButton(0, true);
+  RunFrames(1);
+  gm().roundStarted = false;
+  input().SetMouseButton(0, false);
+  RunFrames(1);
   ProgressBar& bar = *ui().uiManager->InGame()->ProgressBar;
   EXPECT_EQ(bar._fromLevel->Text(), "9");
   EXPECT_EQ(bar._toLevel->Text(), "10");
@@ -158,6 +164,17 @@ TEST_F(Switchboard, TheProgressBarShowsTheLevelBeingPlayedAndEasesToItsTarget) {
   ui().uiManager->SetProgress(0.5f);
   RunFrames(1);
   EXPECT_FLOAT_EQ(bar._progressBar->FillAmount(), 0.5f);
+}
+
+TEST_F(Switchboard, TheRunningRoundFeedsTheBarItsProgress) {
+  Load();  // level 1: a round of 25 seconds
+  Tap();
+  ProgressBar& bar = *ui().uiManager->InGame()->ProgressBar;
+  RunSeconds(12.5);
+  EXPECT_NEAR(bar.CurrentProgress(), 0.5f, 0.01f);
+  EXPECT_EQ(bar.CurrentProgress(), gm().RoundProgress());
+  EXPECT_GT(bar._progressBar->FillAmount(), 0.2f);  // easing after it
+  EXPECT_LT(bar._progressBar->FillAmount(), bar.CurrentProgress());
 }
 
 TEST_F(Switchboard, RestartingTheLevelDropsEveryTweenAndLoadsItAtOnce) {

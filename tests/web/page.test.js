@@ -9,7 +9,9 @@
 // plays, and turned to landscape the canvas and the buttons follow; without WebGL 2, or with code
 // that does not compile, the page says so; a second finger presses a button at once while the
 // first steers, and quick taps (150 ms apart, or in the first frames of a panel) each count once;
-// and the console shows no error anywhere else.
+// and the console shows no error anywhere else. The files come compressed, the versioned ones
+// cached for good and the page checked at each load; the canvas is drawn at density 2 at most;
+// and the font shipped covers every text the game showed.
 //   node page.test.js PAGE_FOLDER
 'use strict';
 const assert = require('node:assert/strict');
@@ -113,7 +115,22 @@ function watch(page, name) {
   page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
 }
 
-const state = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._heist_state())));
+const shown = new Set();  // every text the game drew, on every page
+const state = async (page) => {
+  const s = await page.evaluate(() => JSON.parse(UTF8ToString(Module._heist_state())));
+  for (const t of (s && s.texts) || []) shown.add(t);
+  return s;
+};
+
+// The code points of the font the page loads (its data file holds the font alone), by fontTools.
+function fontCodePoints() {
+  const data = require('node:fs').readdirSync(folder).find((n) => /^pocket-heist\.[0-9a-f]{10}\.data$/.test(n));
+  assert.ok(data, `a versioned data file in ${folder}`);
+  const out = execFileSync('/usr/bin/python3', ['-c',
+    'import sys; from fontTools.ttLib import TTFont; print(" ".join(str(c) for c in TTFont(sys.argv[1]).getBestCmap()))',
+    path.join(folder, data)], { encoding: 'utf8' });
+  return new Set(out.trim().split(/\s+/).map(Number));
+}
 const storage = (page) => page.evaluate(() => ({ ...Module.heistStorage }));
 
 async function until(page, what, test, timeout = 60000) {
@@ -262,14 +279,36 @@ async function main() {
         resume() { return navigator.userActivation.isActive ? super.resume() : Promise.resolve(); }
       };
     });
+    const answers = [];
+    context.on('response', (r) => answers.push(r));
     const page = await open(context, url + '?seed=3', 'phone');
     let s = await until(page, 'the start prompt', (x) => x.texts.includes('TAP TO START'));
     assert.ok(s.texts.includes('LEVEL 1'), `the prompt shows level 1: ${s.texts}`);
     assert.equal(s.roundStarted, false);
     // The loading overlay fades out first; then the prompt's text shows on the sky.
-    const { png: prompt, share: promptText } = await promptBandUntil(page, (w) => w > 0.004, 20000);
-    assert.equal(prompt.width, 390 * 3, 'the canvas is drawn at the device pixel ratio');
+    const { share: promptText } = await promptBandUntil(page, (w) => w > 0.004, 20000);
     assert.ok(promptText > 0.004, `the prompt's text is drawn (white share ${promptText})`);
+    // A 3x phone's canvas is drawn at density 2 at most (lower while the frames are slow).
+    const drawn = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { density: JSON.parse(UTF8ToString(Module._heist_state())).density, canvas: [c.width, c.height] };
+    });
+    assert.ok(drawn.density >= 1 && drawn.density <= 2, `density ${drawn.density}`);
+    assert.deepEqual(drawn.canvas, [Math.round(390 * drawn.density), Math.round(844 * drawn.density)],
+                     `the canvas at density ${drawn.density}`);
+
+    // What came over the wire: compressed (Chromium offers gzip over plain HTTP), and cached to fit.
+    const served = {};
+    for (const r of answers) {
+      const name = new URL(r.url()).pathname.slice(1) || 'index.html';
+      served[name.replace(/\.[0-9a-f]{10}\./, '.*.')] = await r.allHeaders();
+    }
+    for (const name of ['index.html', 'page.*.js', 'pocket-heist.*.js', 'pocket-heist.*.wasm', 'pocket-heist.*.data']) {
+      const h = served[name];
+      assert.ok(h, `${name} was loaded: ${Object.keys(served)}`);
+      assert.equal(h['content-encoding'], 'gzip', `${name} came compressed`);
+      assert.equal(h['cache-control'], name === 'index.html' ? 'no-cache' : 'public, max-age=31536000, immutable', `${name}'s cache`);
+    }
 
     const sound = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
     assert.equal(await sound(), 'suspended', 'no sound before the first tap');
@@ -423,7 +462,8 @@ async function main() {
     await blocked.setViewportSize({ width: 844, height: 390 });
     await blocked.waitForFunction(() => {
       const c = document.getElementById('canvas');
-      return c.width === 844 * 3 && c.height === 390 * 3;
+      const d = JSON.parse(UTF8ToString(Module._heist_state())).density;
+      return c.width === Math.round(844 * d) && c.height === Math.round(390 * d);
     }, null, { timeout: 10000 });
     const turnedAt = (await state(blocked)).frames;
     s = await until(blocked, 'frames in landscape', (x) => x.frames > turnedAt + 2);
@@ -484,7 +524,7 @@ async function main() {
     // ---- a browser that cannot run it is told so on the page
     const broken = await browser.newContext(PHONE);
     const badCode = await broken.newPage();
-    await badCode.route('**/pocket-heist.wasm', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: 'not wasm' }));
+    await badCode.route(/pocket-heist\.[0-9a-f]{10}\.wasm$/, (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: 'not wasm' }));
     await badCode.goto(url);
     await badCode.waitForFunction(() => /could not start/.test(document.getElementById('status').textContent), null,
                                   { timeout: 20000 });
@@ -499,9 +539,18 @@ async function main() {
       await noGl.close();
     }
 
+    // A glyph missing from the font draws nothing and says nothing: every text the game showed,
+    // and the numbers it draws (rising scores with the minus sign U+2212, any 32-bit value), are in.
+    const font = fontCodePoints();
+    const texts = [...shown, '+2147483647', '\u22122147483648', '0123456789'];
+    assert.ok(shown.size > 10, `texts were gathered: ${[...shown]}`);
+    const missing = new Set();
+    for (const t of texts) for (const ch of t) if (!font.has(ch.codePointAt(0))) missing.add(`U+${ch.codePointAt(0).toString(16).toUpperCase()} in "${t}"`);
+    assert.deepEqual([...missing], [], 'the font covers every text');
+
     assert.deepEqual(problems, [], 'the console shows no error');
     console.log(`web page test: passed (prompt text ${promptText.toFixed(3)}, drag dx ${dx.toFixed(2)} dz ${dz.toFixed(2)}, ` +
-                `picture change ${moved.toFixed(1)}, payout ${money})`);
+                `picture change ${moved.toFixed(1)}, payout ${money}, ${shown.size} texts covered by ${font.size} glyphs)`);
   } finally {
     await browser.close();
     server.kill();

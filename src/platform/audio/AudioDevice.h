@@ -3,12 +3,20 @@
 // assigns; the device plays buffers on them and, for a loopback device, renders the mix on
 // demand. OpenAL backs both kinds (AudioDeviceOpenAL.cpp): a playback device in the window and
 // the browser, and OpenAL Soft's loopback device natively, for --audio.
+//
+// The output is mastered: a limiter holds the sample peaks when many sounds stack (OpenAL Soft's
+// output limiter natively, a compressor on the page's output in the browser), and the mix
+// is trimmed to kOutputCeiling, so that the peaks between samples stay under -1 dBTP as well.
 #include <memory>
 #include <string>
 
 namespace heist {
 
 struct SoundBuffer;
+
+// Of full scale: -2 dBFS. The limiter holds samples at full scale, and the peaks between them
+// rise a few tenths of a decibel above those, so the trimmed mix stays under -1 dBTP.
+inline constexpr float kOutputCeiling = 0.7943f;
 
 struct VoiceStart {
   int buffer = 0;      // as added
@@ -28,9 +36,11 @@ class AudioDevice {
   virtual void Stop(int voice) = 0;
   // The window lost focus, or the browser tab went to the background: nothing plays meanwhile.
   virtual void Suspend(bool /*suspended*/) {}
-  // Loopback only: mixes the next `frames` stereo frames (interleaved, full scale at 1) into
-  // `out`; false for a device that plays by itself.
+  // Loopback only: mixes the next `frames` stereo frames (interleaved, full scale at 1, limited
+  // and trimmed to kOutputCeiling) into `out`; false for a device that plays by itself.
   virtual bool Render(float* /*out*/, int /*frames*/) { return false; }
+  // Frames by which what is rendered lags what was started (the limiter looks ahead).
+  virtual int LatencyFrames() const { return 0; }
 };
 
 // The system's default output with `voices` slots, or null (and why) when there is none.

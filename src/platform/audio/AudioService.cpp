@@ -49,14 +49,16 @@ void AudioService::RecordTo(const std::string& wavPath) {
   UseDevice(std::move(device));
   recording_ = std::move(file);
   recorded_ = {};
+  streamed_ = 0;
+  latency_ = std::max(device_->LatencyFrames(), 0);
 }
 
 bool AudioService::FinishRecording() {
   if (!recording_) return true;
-  Render(Now());
+  Render(Now(), true);
   const bool ok = recording_->Close();
   recording_.reset();
-  if (!ok) Log::Info("audio: the recording could not be written completely");
+  if (!ok) Log::Error("audio: the recording could not be written completely");
   return ok;
 }
 
@@ -285,23 +287,31 @@ void AudioService::UpdateMusic(double now, double dt) {
   }
 }
 
-void AudioService::Render(double now) {
+void AudioService::Render(double now, bool flush) {
   if (!recording_ || !device_) return;
-  const std::int64_t due = std::llround(now * kAudioRate);
-  while (recorded_.frames < due) {
-    const int frames = static_cast<int>(std::min<std::int64_t>(kRenderChunk, due - recorded_.frames));
+  // The device renders up to the clock, so a sound starts at its frame's time; what comes out
+  // lags by the limiter's look-ahead, so the file leaves out the stream's first frames, and its
+  // end renders that many more.
+  const std::int64_t due = std::llround(now * kAudioRate) + (flush ? latency_ : 0);
+  while (streamed_ < due) {
+    const int frames = static_cast<int>(std::min<std::int64_t>(kRenderChunk, due - streamed_));
     mixed_.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
     if (!device_->Render(mixed_.data(), frames)) mixed_.assign(mixed_.size(), 0.0f);
-    written_.resize(mixed_.size());
-    for (std::size_t i = 0; i < mixed_.size(); ++i) {
-      const float x = std::isfinite(mixed_[i]) ? mixed_[i] : 0.0f;
+    const int skip = static_cast<int>(std::clamp<std::int64_t>(latency_ - streamed_, 0, frames));
+    streamed_ += frames;
+    const int kept = frames - skip;
+    if (kept <= 0) continue;
+    written_.resize(static_cast<std::size_t>(kept) * 2);
+    for (std::size_t i = 0; i < written_.size(); ++i) {
+      const float raw = mixed_[static_cast<std::size_t>(skip) * 2 + i];
+      const float x = std::isfinite(raw) ? raw : 0.0f;
       const float a = std::abs(x);
       if (a > 1.0f) ++recorded_.clipped;
       recorded_.peak = std::max(recorded_.peak, std::min(a, 1.0f));
       written_[i] = static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
     }
-    recording_->Write(written_.data(), frames);
-    recorded_.frames += frames;
+    recording_->Write(written_.data(), kept);
+    recorded_.frames += kept;
   }
 }
 

@@ -3,10 +3,11 @@
 // when loaded; plays go to a device (AudioDevice.h), or nowhere: without a device nothing is
 // opened and every play is silent, which is how headless runs and tests start.
 //
-// The mixer keeps what plays together below full scale: each sound knows its loudest level from
-// any moment to its end, and a new effect is quietened (or dropped) so that the sum of those
-// levels, the music's share included, stays under the headroom; at most kEffectVoices effects
-// play at once. Effects made somewhere in the world are quieter the farther they are from the
+// The mixer keeps what plays together within its headroom: each sound knows its loudest level
+// from any moment to its end, and a new effect is quietened (or dropped) so that the sum of those
+// levels, the music's share included, stays under kHeadroom; at most kEffectVoices effects play
+// at once. The headroom lets a stack reach a little past full scale, where the device's limiter
+// takes it (AudioDevice.h): a lone sound is never quietened for what might stack on it. Effects made somewhere in the world are quieter the farther they are from the
 // listener (the player) and panned to its side. Music loops, crossfades from one loop to the
 // next and ducks under jingles. Each category has a volume: the mix level times the player's
 // setting; a category at 0 starts nothing, and muted music stops.
@@ -52,7 +53,10 @@ class AudioService final : public EngineService {
  public:
   static constexpr int kEffectVoices = 16;
   static constexpr int kMusicVoices = 2;     // the loop playing and the one fading out
-  static constexpr float kHeadroom = 0.95f;  // of full scale, for everything playing together
+  // Of a buffer's full scale, for everything playing together. A centred voice reaches each side
+  // at about 0.6 of its level, so this lets a worst-case stack go just past full scale, into the
+  // limiter.
+  static constexpr float kHeadroom = 1.8f;
   static constexpr float kSmallestFit = 0.25f;  // an effect quietened below this share is dropped
 
   AudioService();
@@ -128,11 +132,13 @@ class AudioService final : public EngineService {
   float MusicShare() const;
   void UpdateMusic(double now, double dt);
   void StopMusicVoices();
-  void Render(double now);
+  void Render(double now, bool flush = false);  // flush: the latency's frames too, to end the file
 
   std::unique_ptr<AudioDevice> device_;
   std::unique_ptr<WavWriter> recording_;
   RecordingStats recorded_;
+  std::int64_t streamed_ = 0;          // frames the device has rendered; the file lags by its latency
+  int latency_ = 0;
   std::vector<float> mixed_;           // one render's float frames
   std::vector<std::int16_t> written_;  // the same as 16-bit
   std::vector<SoundBuffer> buffers_;

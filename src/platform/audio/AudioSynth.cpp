@@ -49,20 +49,27 @@ struct Noise {
   }
 };
 
-void RenderTone(const Tone& tone, std::vector<float>& mix, bool wrap) {
+// `mix` holds `channels` interleaved samples a frame.
+void RenderTone(const Tone& tone, std::vector<float>& mix, int channels, bool wrap) {
   const float length = std::max(tone.length, 0.0f);
   const float release = std::max(tone.envelope.release, 0.0f);
   const long first = std::lround(std::max(tone.at, 0.0f) * kAudioRate);
   const long count = std::lround((length + release) * kAudioRate);
-  const long size = static_cast<long>(mix.size());
+  const long size = static_cast<long>(mix.size()) / channels;
   if (size == 0 || count <= 0) return;
   const double pitch = std::max(tone.pitch, 1.0f);
   const double ratio = tone.slideTo > 0.0f ? tone.slideTo / pitch : 1.0;
   Noise noise{tone.seed ? tone.seed : 1u};
   float held = 0.0f;
   double phase = 0.0, noiseClock = 1.0;
-  float filtered = 0.0f;
+  float filtered = 0.0f, lowLast = 0.0f, high = 0.0f;
   const float pole = std::clamp(tone.tone, 0.001f, 1.0f);
+  // One-pole high-pass: y += x - x' then leaks toward 0 at the cut-off's rate.
+  const float leak = tone.highPass > 0.0f
+                         ? static_cast<float>(std::exp(-kTwoPi * std::min(tone.highPass, 20000.0f) / kAudioRate))
+                         : 0.0f;
+  const float pan = std::clamp(std::isfinite(tone.pan) ? tone.pan : 0.0f, -1.0f, 1.0f);
+  const float side[2] = {std::min(1.0f, 1.0f - pan), std::min(1.0f, 1.0f + pan)};
   for (long i = 0; i < count; ++i) {
     long at = first + i;
     if (at >= size) {
@@ -98,7 +105,20 @@ void RenderTone(const Tone& tone, std::vector<float>& mix, bool wrap) {
     phase += step;
     if (phase >= 1.0) phase -= 1.0;
     filtered += pole * (raw - filtered);
-    mix[static_cast<std::size_t>(at)] += filtered * tone.volume * EnvelopeAt(tone.envelope, length, t);
+    float out = filtered;
+    if (tone.highPass > 0.0f) {
+      high = leak * (high + filtered - lowLast);
+      lowLast = filtered;
+      out = high;
+    }
+    const float level = out * tone.volume * EnvelopeAt(tone.envelope, length, t);
+    const std::size_t frame = static_cast<std::size_t>(at) * static_cast<std::size_t>(channels);
+    if (channels == 1) {
+      mix[frame] += level;
+    } else {
+      mix[frame] += level * side[0];
+      mix[frame + 1] += level * side[1];
+    }
   }
 }
 
@@ -119,19 +139,25 @@ SoundBuffer RenderSound(const SoundDesign& design) {
     end = std::max(end, std::max(t.at, 0.0f) + std::max(t.length, 0.0f) + std::max(t.envelope.release, 0.0f));
   const bool loop = design.length > 0.0f;
   if (loop) end = design.length;
-  std::vector<float> mix(static_cast<std::size_t>(std::lround(end * kAudioRate)), 0.0f);
-  for (const Tone& t : design.tones) RenderTone(t, mix, loop);
+  const bool stereo = std::any_of(design.tones.begin(), design.tones.end(), [](const Tone& t) { return t.pan != 0.0f; });
+  const int channels = stereo ? 2 : 1;
+  const auto frames = static_cast<std::size_t>(std::lround(end * kAudioRate));
+  std::vector<float> mix(frames * static_cast<std::size_t>(channels), 0.0f);
+  for (const Tone& t : design.tones) RenderTone(t, mix, channels, loop);
 
   SoundBuffer out;
   out.name = design.name;
+  out.channels = channels;
   out.samples.resize(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i)
     out.samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
-  const std::size_t blocks = (mix.size() + SoundBuffer::kBlock - 1) / SoundBuffer::kBlock;
+  const std::size_t blocks = (frames + SoundBuffer::kBlock - 1) / SoundBuffer::kBlock;
   out.tailPeak.assign(blocks, 0.0f);
   float peak = 0.0f;
+  const auto perFrame = static_cast<std::size_t>(channels);
   for (std::size_t b = blocks; b-- > 0;) {
-    const std::size_t from = b * SoundBuffer::kBlock, to = std::min(from + SoundBuffer::kBlock, mix.size());
+    const std::size_t from = b * SoundBuffer::kBlock * perFrame;
+    const std::size_t to = std::min(from + SoundBuffer::kBlock * perFrame, mix.size());
     for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(out.samples[i]) / 32767.0f);
     out.tailPeak[b] = peak;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's synthesizer. A sound is a list of tones (an oscillator or noise, an envelope, a
-// pitch slide) mixed into one mono 16-bit buffer, rendered once at start. Nothing is downloaded
+// pitch slide, a filter band) mixed into one 16-bit buffer, rendered once at start: mono, or
+// stereo when any of its tones is panned (the music spreads its voices across the field). Nothing is downloaded
 // or read from disk: every sound the game makes is described in code (src/content/Sounds.cpp).
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ struct Tone {
   Envelope envelope;
   float duty = 0.5f;        // square: the high part of each period
   float tone = 1.0f;        // one-pole low-pass, 0..1 of the way to the raw wave each sample (1: off)
+  float highPass = 0.0f;    // Hz below which a one-pole high-pass thins it (0: off); with tone, a band
+  float pan = 0.0f;         // -1 left .. 1 right; the far side drops, the near one keeps its level
   std::uint32_t seed = 1;   // noise: its own sequence, so a sound renders the same everywhere
 };
 
@@ -43,12 +46,14 @@ struct SoundBuffer {
   static constexpr int kBlock = 441;  // 10 ms: the grain of the peak table
 
   std::string name;
-  std::vector<std::int16_t> samples;  // mono, kAudioRate
-  // tailPeak[i]: the loudest sample from block i to the end, 0..1. The mixer sums these to keep
-  // the voices playing together below full scale.
+  int channels = 1;                   // 2: stereo, left and right interleaved
+  std::vector<std::int16_t> samples;  // kAudioRate frames of `channels` samples
+  // tailPeak[i]: the loudest sample (of either side) from block i to the end, 0..1. The mixer
+  // sums these to keep the voices playing together within its headroom.
   std::vector<float> tailPeak;
 
-  double Seconds() const { return static_cast<double>(samples.size()) / kAudioRate; }
+  std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+  double Seconds() const { return static_cast<double>(Frames()) / kAudioRate; }
   std::size_t Bytes() const { return samples.size() * sizeof(std::int16_t); }
   // Loudest level from `seconds` into the buffer to its end (0 past the end).
   float PeakFrom(double seconds) const;

@@ -718,7 +718,7 @@ void Engine::RecordFailure(const SceneObject* object, const Component* component
 void Engine::RecordFailureNamed(std::string_view object, std::string_view component, std::string_view callback,
                                 std::string_view what) {
   if (failures_.Record(object, component, callback, what))
-    log_.Write(fmt::format("failure in {}/{}.{}: {}", object, component, callback, what));
+    log_.Write(LogLevel::Warning, fmt::format("failure in {}/{}.{}: {}", object, component, callback, what));
 }
 
 }  // namespace heist

@@ -245,7 +245,7 @@ SettingsStore::SettingsStore(std::filesystem::path profileFolder) : folder_(std:
   std::error_code ec;
   std::filesystem::create_directories(*folder_, ec);
   if (ec || !std::filesystem::is_directory(*folder_)) {
-    Log::Info("settings: the profile folder {} cannot be used ({}); settings stay in memory", folder_->string(),
+    Log::Warning("settings: the profile folder {} cannot be used ({}); settings stay in memory", folder_->string(),
               ec ? ec.message() : std::string("not a folder"));
     folder_.reset();
     return;
@@ -323,11 +323,11 @@ void SettingsStore::Load() {
   // The rename never opens what is there: a FIFO or a device is moved aside untouched.
   const std::filesystem::path bad = BadName(*folder_);
   if (::rename(file.c_str(), bad.c_str()) == 0) {
-    Log::Info("settings: {} is unreadable ({}); kept it as {} and started from defaults", file.string(), error,
+    Log::Warning("settings: {} is unreadable ({}); kept it as {} and started from defaults", file.string(), error,
               bad.string());
   } else {
     const std::string why = ErrnoText(errno);
-    Log::Info("settings: {} is unreadable ({}) and could not be kept aside ({}); settings stay in memory",
+    Log::Warning("settings: {} is unreadable ({}) and could not be kept aside ({}); settings stay in memory",
               file.string(), error, why);
     folder_.reset();
   }
@@ -363,7 +363,7 @@ bool SettingsStore::WriteFile(const std::filesystem::path& file) {
     text = json{{"version", kFormatVersion}, {"values", std::move(values)}}.dump(2);
     text += '\n';
   } catch (const std::exception& e) {  // allocation; keys were checked at the set
-    if (!writeFailureLogged_) Log::Info("settings: could not write {}: {}", file.string(), e.what());
+    if (!writeFailureLogged_) Log::Warning("settings: could not write {}: {}", file.string(), e.what());
     writeFailureLogged_ = true;
     return false;
   }
@@ -424,7 +424,7 @@ bool SettingsStore::WriteFile(const std::filesystem::path& file) {
     if (dir < 0 || ::fsync(dir) != 0) {
       // The new file is in place; only its durability across power loss is uncertain.
       if (!syncFailureLogged_)
-        Log::Info("settings: could not sync the folder of {}: {}", file.string(), ErrnoText(errno));
+        Log::Warning("settings: could not sync the folder of {}: {}", file.string(), ErrnoText(errno));
       syncFailureLogged_ = true;
     } else {
       Step("dirsync");
@@ -433,7 +433,7 @@ bool SettingsStore::WriteFile(const std::filesystem::path& file) {
     return true;
   }
   if (!writeFailureLogged_)
-    Log::Info("settings: could not write {} ({}: {}); the file keeps its previous values", file.string(), failedStep,
+    Log::Warning("settings: could not write {} ({}: {}); the file keeps its previous values", file.string(), failedStep,
               failedErrno ? ErrnoText(failedErrno) : temp.error);
   writeFailureLogged_ = true;
   return false;

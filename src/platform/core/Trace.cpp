@@ -52,7 +52,7 @@ void TraceSink::Emit(std::string_view event, const nlohmann::ordered_json& field
 void TraceSink::ReportWriteFailure(const std::string& why) {
   // Said once; the trace is cut from here, and the run ends with exit 1.
   writeFailed_ = true;
-  Log::Info("trace: cannot write {}: {}; the trace stops here", path_.empty() ? std::string("the trace") : path_, why);
+  Log::Error("trace: cannot write {}: {}; the trace stops here", path_.empty() ? std::string("the trace") : path_, why);
 }
 
 void TraceSink::OpenFile(const std::string& path) {

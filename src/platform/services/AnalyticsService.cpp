@@ -125,10 +125,10 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
   OpenedFile opened = OpenProfileFileForAppending(file);
   if (!opened) {
     if (opened.irregular) {
-      if (!irregularLogged_) Log::Info("analytics: {} is not a regular file; events are not written to it", file.string());
+      if (!irregularLogged_) Log::Warning("analytics: {} is not a regular file; events are not written to it", file.string());
       irregularLogged_ = true;
     } else if (!warned_) {
-      Log::Info("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), opened.error,
+      Log::Warning("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), opened.error,
                 buffer_.size());
       warned_ = true;
     }
@@ -144,7 +144,7 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
     if (!whole) return Failed(file, "cannot read its end");
     if (*whole != size) {
       if (::ftruncate(fd, *whole) != 0) return Failed(file, ErrnoText(errno));
-      Log::Info("analytics: cut an unfinished last line off {}", file.string());
+      Log::Warning("analytics: cut an unfinished last line off {}", file.string());
       size = *whole;
       Step("cut");
     }
@@ -152,7 +152,7 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
   // One write of whole lines; if it does not all land, the file goes back to its length before.
   if (!WriteFully(fd, text)) {
     const std::string why = ErrnoText(errno);
-    if (::ftruncate(fd, size) != 0) Log::Info("analytics: could not take a partial write back off {}", file.string());
+    if (::ftruncate(fd, size) != 0) Log::Warning("analytics: could not take a partial write back off {}", file.string());
     return Failed(file, why);
   }
   Step("write");
@@ -161,7 +161,7 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
 
 bool AnalyticsService::Failed(const std::filesystem::path& file, const std::string& why) {
   if (!warned_)
-    Log::Info("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), why, buffer_.size());
+    Log::Warning("analytics: cannot write {} ({}); {} events kept for the next flush", file.string(), why, buffer_.size());
   warned_ = true;
   return false;
 }

@@ -28,7 +28,7 @@ void HapticsService::Play(HapticType type) {
   try {
     hook_(type);
   } catch (const std::exception& e) {
-    Log::Info("haptics: {} failed: {}", HapticName(type), e.what());
+    Log::Warning("haptics: {} failed: {}", HapticName(type), e.what());
   }
 }
 
