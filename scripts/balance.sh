@@ -47,7 +47,7 @@ if ((${#variants[@]})) || [ -n "$sweep" ]; then
   which=()
   if [ -n "$sweep" ]; then which=(--sweep "$(realpath "$sweep")"); else which=(--variants "${variants[@]}"); fi
   exec "$python" scripts/balance_variants.py --out "$out" "${which[@]}" "${same[@]}" \
-    --command "scripts/balance.sh --rounds $rounds --levels \"$levels\" --skills \"$skills\" ${which[*]}"
+    --command "scripts/balance.sh --rounds $rounds --levels \"$levels\" --skills \"$skills\" ${which[*]} --jobs $jobs${scheduler:+ --scheduler $scheduler}"
 fi
 report="$(realpath scripts/balance_report.py)"
 
