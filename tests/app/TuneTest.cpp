@@ -37,13 +37,13 @@ class Tune : public ::testing::Test {
     std::string out;
   };
   // Two rounds at level 4 (four characters), as `--headless --seed 5 --level 4 --rounds 2 [--tune F]`.
-  static Run Play(std::optional<std::string> tune, bool knobs = false) {
+  static Run Play(const std::optional<std::string>& tune, bool knobs = false) {
     Options o;
     o.headless = true;
     o.seed = 5;
     o.level = 4;
     o.rounds = 2;
-    o.tune = std::move(tune);
+    if (tune) o.tune.emplace(*tune);
     o.knobs = knobs;
     std::ostringstream out;
     Run r;
