@@ -150,6 +150,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "pocket-heist: " + OneLine(e.what());
     result.exitCode = 2;
   }
+  if (result.exitCode < 0 && o.screenshot && o.headless) {
+    // A picture is the window's: a headless run draws nothing and would write no file.
+    result.error = "pocket-heist: --screenshot is the window's; leave out --headless";
+    result.exitCode = 2;
+  }
   if (result.exitCode < 0 && o.audio && !o.headless) {
     // The window plays to the speakers; recording is the simulated run's.
     result.error = "pocket-heist: --audio needs --headless";

@@ -215,13 +215,20 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
+  // Progress the summaries printed but the profile never got fails the run, as a lost trace does.
+  const bool saveFailed = engine.Settings().Dirty();
+  if (saveFailed) {
+    const auto file = engine.Settings().FilePath();
+    std::fprintf(stderr, "pocket-heist: the profile could not be saved to %s\n",
+                 file ? file->c_str() : "its folder");
+  }
   // A recording that could not be written fails the run as a failed trace does: said once, exit 1.
   bool audioFailed = false;
   if (AudioService* audio = engine.FindService<AudioService>(); audio && !audio->FinishRecording()) {
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.audio ? options.audio->c_str() : "the audio file");
     audioFailed = true;
   }
-  return summariesFailed || audioFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
+  return summariesFailed || audioFailed || saveFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 }  // namespace heist
