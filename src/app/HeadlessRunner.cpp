@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/Invariants.h"
 #include "app/GameSession.h"
 #include "characters/Collector.h"
+#include "content/Knobs.h"
 #include "content/Level.h"
 #include "content/Sounds.h"
 #include "flow/GameManager.h"
@@ -73,6 +75,19 @@ RoundOutcome ReadOutcome(const GameManager& gm) {
   return o;
 }
 
+// The run's knobs as --tune sets them; the reason when the file is unreadable, is not JSON or
+// names a bad knob or value.
+std::optional<std::string> TuneRun(const Options& options, content::Tuning& tuning) {
+  if (!options.tune) return std::nullopt;
+  const std::string& file = *options.tune;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "--tune: cannot read " + file;
+  const auto overrides = nlohmann::ordered_json::parse(in, nullptr, false);
+  if (overrides.is_discarded()) return "--tune: " + file + " is not JSON";
+  if (auto error = tuning.Apply(overrides)) return "--tune " + file + ": " + *error;
+  return std::nullopt;
+}
+
 bool StrictStop(Engine& engine, bool strict) {
   if (!strict || engine.Failures().Total() == 0) return false;
   const auto& first = engine.Failures().Entries().front();
@@ -86,6 +101,15 @@ bool StrictStop(Engine& engine, bool strict) {
 int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks) {
   GameSession session(options);
   Engine& engine = session.engine;
+  content::Tuning& tuning = engine.Context().Get<content::Tuning>();
+  if (auto error = TuneRun(options, tuning)) {
+    std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
+    return 2;
+  }
+  if (options.knobs) {
+    out << tuning.ToJson().dump(2) << '\n' << std::flush;
+    return out ? 0 : 1;
+  }
   // Information only when asked for: stderr carries the warnings and errors.
   engine.LogLines().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.log) {
