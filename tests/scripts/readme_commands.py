@@ -9,6 +9,7 @@ there and still listed here.
 
 Ends with one line "N passed, N failed".
 """
+import json
 import os
 import re
 import shutil
@@ -211,6 +212,31 @@ def checks():
         # The same binary on both sides: placements the same, whatever the chi-square of a few rounds says.
         run(f"bash scripts/same-placements.sh {GAME} {GAME} --rounds 6 --jobs 4 1 >/dev/null")
 
+    def knobs(_):
+        out = run(f"{GAME} --headless --knobs")
+        assert '"speed.' in out and '"pickup.reach"' in out, out[:500]
+
+    def tune_file(name, overrides):
+        (t / name).write_text(json.dumps(overrides))
+        return t / name
+
+    def balance_tune(_):
+        tune = tune_file("tune.json", {"pickup.reach": 1.0})
+        run(f"bash scripts/balance.sh --bin {GAME} --rounds 2 --levels 1 --skills expert --tune '{tune}' "
+            f"--out '{t / 'tuned'}' >/dev/null")
+        assert '"pickup.reach"' in (t / "tuned/balance.json").read_text()
+
+    def balance_variants(_):
+        a, b = tune_file("a.json", {}), tune_file("b.json", {"pickup.reach": 1.0})
+        run(f"bash scripts/balance.sh --bin {GAME} --rounds 3 --levels 1 --skills expert --variants '{a}' '{b}' "
+            f"--out '{t / 'variants'}' >/dev/null")
+        assert (t / "variants/variants.html").is_file()
+
+    def throughput(_):
+        out = run(f"/usr/bin/python3 scripts/balance_throughput.py --bin {GAME} --cores 1 --rounds 4 --levels 1 "
+                  f"--out '{t / 'throughput'}'", timeout=1200)
+        assert out.strip(), "no table"
+
     def benchmarks(cmd):
         run("cmake --preset release >/dev/null && cmake --build --preset release >/dev/null", timeout=1800)
         for name in cmd.split(" for ", 1)[1].split():
@@ -251,7 +277,14 @@ def checks():
         "scripts/check-layers.py": check_layers,
         'ctest --preset dev -LE "slow|x"': quick_pass,
         "build/release/BENCHMARK for engine_callbacks physics_step navigation TweenBench RoundScoreBench level_build "
-        "headless_round render_frame audio_frames": benchmarks,
+        "headless_round render_frame audio_frames round_limit": benchmarks,
+        "pocket-heist --headless --knobs": knobs,
+        "scripts/balance.sh --tune FILE": balance_tune,
+        "scripts/balance.sh --variants A.json B.json ...": balance_variants,
+        "scripts/balance.sh --scheduler tcp://HOST:8786 [--batch 10] ...":
+            "ctest's BalanceReport.Cluster starts a scheduler and two workers on 127.0.0.1 and runs it",
+        "scripts/install-deps.sh test": install_deps,
+        'scripts/balance_throughput.py --cores "1 2 4 8 15" --rounds 80 --levels "1 4"': throughput,
         "cmake --preset dev && cmake --build --preset dev && ctest --preset dev":
             "scripts/test.sh runs these three (CI, just before this test)",
         "scripts/test.sh": "CI runs it just before this test",
