@@ -14,6 +14,7 @@
 #include "content/Level.h"
 #include "effects/Feedback.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/input/InputAxes.h"
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"

@@ -23,7 +23,7 @@ GROUP[test]="${GROUP[run]} ${GROUP[window]}
   libgtest-dev libgmock-dev libebur128-dev
   xvfb xauth libxtst6 python3
   desktop-file-utils
-  python3-matplotlib"  # the balance report's plots, drawn by /usr/bin/python3
+  python3-matplotlib python3-scipy"  # the balance report's plots; the scripts' statistics (same-placements.sh)
 GROUP[bench]="${GROUP[run]} libbenchmark-dev"
 GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3
   brotli python3-fonttools zip"  # web: precompressed assets, the subset font, the dist archive

@@ -33,6 +33,7 @@
 #include "render/Controls.h"
 #include "render/Renderer.h"
 #include "sound/SoundListener.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -165,7 +166,7 @@ bool BrowserGame::StartupStep() {
       // Before the first load: the settings panel offers vibration only where there is a device.
       UseBrowserVibration(engine.Service<HapticsService>());
       // The log stays on the console, where a page's diagnostics are looked for.
-      if (auto error = PrepareSession(session, options, false, false, true)) {
+      if (auto error = PrepareSession(session, options, {.wallClock = true})) {
         ShowPageFailure(*error);
         emscripten_cancel_main_loop();
         return false;
@@ -291,8 +292,8 @@ std::string BrowserGame::State() {
               {"timer", gm ? gm->timer : 0.0f},
               {"mousePresses", mousePresses},
               {"fingersDown", fingersDown},
-              {"money", engine.Settings().GetInt("money")},
-              {"level", engine.Settings().GetInt("LVL", 1)},
+              {"money", engine.Settings().GetInt(kMoneyKey)},
+              {"level", engine.Settings().GetInt(kLVLKey, 1)},
               {"loads", engine.LoadsCompleted()},
               {"failures", engine.Failures().Total()},
               {"density", density},

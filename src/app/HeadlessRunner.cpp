@@ -9,7 +9,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Invariants.h"
-#include "app/OptionPaths.h"
+#include "app/GameSession.h"
 #include "characters/Collector.h"
 #include "content/Level.h"
 #include "content/Sounds.h"
@@ -22,6 +22,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "sound/SoundListener.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -83,7 +84,8 @@ bool StrictStop(Engine& engine, bool strict) {
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks) {
-  Engine engine(options.seed);
+  GameSession session(options);
+  Engine& engine = session.engine;
   // Information only when asked for: stderr carries the warnings and errors.
   engine.LogLines().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.log) {
@@ -98,36 +100,33 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     }
     engine.LogLines().WriteToFile(std::move(log.file), std::numeric_limits<std::uintmax_t>::max(), true);
   }
-  if (auto error = OpenOptionPaths(engine, options, false)) {
+  RunningSteps* running = nullptr;
+  InvariantChecker* invariants = nullptr;
+  AnalyticsService* analytics = nullptr;
+  SessionSetUp setUp;
+  setUp.beforeLevel = [&](Engine& e) -> std::optional<std::string> {
+    if (options.audio) {
+      // Only a recording makes sound here: a headless run never opens the speakers.
+      try {
+        e.Service<AudioService>().RecordTo(*options.audio);
+      } catch (const std::exception& error) {
+        return error.what();
+      }
+      e.Service<SoundListener>().Start(GameSounds());
+    }
+    if (hooks.setUp) hooks.setUp(e);
+    running = &e.Service<RunningSteps>();
+    // The strict run (the soak) also checks the round's invariants after every physics step.
+    if (options.strict) invariants = &e.Service<InvariantChecker>();
+    analytics = &e.Service<AnalyticsService>();
+    return std::nullopt;
+  };
+  if (auto error = PrepareSession(session, options, setUp)) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }
 
-  if (options.audio) {
-    // Only a recording makes sound here: a headless run never opens the speakers.
-    try {
-      engine.Service<AudioService>().RecordTo(*options.audio);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "pocket-heist: %s\n", e.what());
-      return 2;
-    }
-    engine.Service<SoundListener>().Start(GameSounds());
-  }
 
-  int buildingRound = options.firstRound;
-  engine.RegisterScene(kLevelScene, [&](Scene& scene) {
-    engine.SeedRound(options.seed, buildingRound);
-    BuildLevel(scene, {.cheatMenu = options.cheats});
-  });
-  if (hooks.setUp) hooks.setUp(engine);
-  if (options.level) engine.Settings().SetInt("LVL", *options.level);
-
-  RunningSteps& running = engine.Service<RunningSteps>();
-  // The strict run (the soak) also checks the round's invariants after every physics step.
-  InvariantChecker* invariants = options.strict ? &engine.Service<InvariantChecker>() : nullptr;
-  AnalyticsService& analytics = engine.Service<AnalyticsService>();
-
-  engine.BootScene(kLevelScene);
   bool summariesFailed = false;
   const int lastRound = options.firstRound + options.rounds - 1;
   for (int round = options.firstRound; round <= lastRound; ++round) {
@@ -137,15 +136,14 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     Autopilot autopilot(engine, AutopilotSkill::Named(options.skill),
                         RoundSeed(options.seed, round, RandomKind::Presentation) ^ kAutopilotStream);
     const std::int64_t load = engine.LoadsCompleted();
-    const std::size_t marker = analytics.Marker();
+    const std::size_t marker = analytics->Marker();
     const double startedAt = engine.Time().RealtimeSinceStartup();
     GameManager* gm = engine.CurrentScene().FindObjectOfType<GameManager>();
-    running.Watch(gm);
-    const int level = gm ? gm->LVL() : engine.Settings().GetInt("LVL", 1);
+    running->Watch(gm);
+    const int level = gm ? gm->LVL() : engine.Settings().GetInt(kLVLKey, 1);
     bool watching = false;
     RoundOutcome outcome;
 
-    buildingRound = round + 1;  // the reload at the end of this round builds the next one
     while (engine.LoadsCompleted() == load) {
       if (engine.Time().RealtimeSinceStartup() - startedAt > hooks.roundLimitSeconds) {
         std::fprintf(stderr, "pocket-heist: round %d did not end within %g simulated seconds\n", round,
@@ -169,17 +167,17 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     line["level"] = level;
     line["seed"] = options.seed;
     // In ticks, so 680 steps read 13.6 and not the float product's 13.599999...
-    line["duration"] = TicksToSeconds(running.Steps() * kFixedStepTicks);
+    line["duration"] = TicksToSeconds(running->Steps() * kFixedStepTicks);
     line["result"] = outcome.result;
     line["placement"] = outcome.placement;
     line["payout"] = outcome.payout;
     line["roster"] = outcome.roster;
-    line["money"] = settings.GetInt("money", 0);
-    line["rank"] = settings.GetInt("GameRang", 0);
-    line["game_score"] = settings.GetInt("GameScore", 0);
-    line["next_level"] = settings.GetInt("LVL", 1);
+    line["money"] = settings.GetInt(kMoneyKey, 0);
+    line["rank"] = settings.GetInt(kGameRangKey, 0);
+    line["game_score"] = settings.GetInt(kGameScoreKey, 0);
+    line["next_level"] = settings.GetInt(kLVLKey, 1);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const AnalyticsEvent& e : analytics.Since(marker)) events.push_back(e.ToJson());
+    for (const AnalyticsEvent& e : analytics->Since(marker)) events.push_back(e.ToJson());
     line["events"] = std::move(events);
     out << line.dump() << '\n' << std::flush;
     if (!out && !summariesFailed) {
@@ -188,7 +186,7 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
     }
     if (hooks.roundDone) hooks.roundDone(engine, line);
     // What a long run keeps per round is dropped once the round is summarised.
-    analytics.ForgetReported();
+    analytics->ForgetReported();
     engine.LogLines().Clear();
   }
   if (invariants) invariants->Watch(nullptr);

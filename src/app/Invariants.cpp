@@ -10,6 +10,8 @@
 
 namespace heist {
 
+// A copy of the round's own roster table (flow/GameManager.cpp), written out again on purpose:
+// the soak checks the game against the rule, so it must not read the rule from the game.
 int InvariantChecker::RosterSizeFor(int level) {
   if (level <= 0) return 0;
   if (level == 1) return 2;

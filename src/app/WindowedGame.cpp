@@ -116,7 +116,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   }
   KeepGlDriverLoaded();
   GameSession game(options);
-  if (auto error = PrepareSession(game, options, true, true, true)) {
+  if (auto error = PrepareSession(game, options, {.defaultProfile = true, .logInFolder = true, .wallClock = true})) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }
@@ -206,7 +206,7 @@ int TakeScreenshot(const Options& options, int width, int height, const ShotInsp
     return 2;
   }
   GameSession game(options);
-  if (auto error = PrepareSession(game, options, false, false, false)) {
+  if (auto error = PrepareSession(game, options, {})) {
     std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
     return 2;
   }

@@ -581,15 +581,15 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
     const char* caption;
     const char* key;
   };
-  const Row rows[] = {{"SoundEffectsToggle", "SOUND EFFECTS", kSoundEffectsOn},
-                      {"MusicToggle", "MUSIC", kMusicOn},
-                      {"VibrationToggle", "VIBRATION", kVibrationOn}};
+  const Row rows[] = {{"SoundEffectsToggle", "SOUND EFFECTS", kSoundEffectsOnKey},
+                      {"MusicToggle", "MUSIC", kMusicOnKey},
+                      {"VibrationToggle", "VIBRATION", kVibrationOnKey}};
   // Each row is one wide switch: its name on the left, ON or OFF on the right, green when on.
   float y = -1.15f;
   // Vibration is offered only where something can vibrate (a phone's browser; never a desktop).
   const bool canVibrate = Engine::Current().Service<HapticsService>().HasDevice();
   for (const Row& r : rows) {
-    if (r.key == std::string_view(kVibrationOn) && !canVibrate) continue;
+    if (r.key == std::string_view(kVibrationOnKey) && !canVibrate) continue;
     Image& face = Box(s, r.name, settingsPanel, kTop, {3.8f, 0.65f}, {0.0f, y}, kGreen, "rounded");
     face.raycastTarget = true;
     Text(s, "Caption", face.Object(), kLeft, {0.2f, 0.0f}, r.caption, kBody, kWhite, TextAlign::Left, 2.6f);

@@ -164,10 +164,12 @@ void Feedback::Update() {
 
 void Feedback::WatchRoundEnd() {
   timerPulse_ = 0.0f;
+  timer_ = {};
   if (!engine_.HasScene()) return;
   Scene& scene = engine_.CurrentScene();
   const GameManager* gm = scene.FindObjectOfType<GameManager>();
   if (!gm || !gm->roundStarted || gm->Timer() <= 0.0f) return;
+  timer_ = gm->timerText;
   const float left = gm->Timer();
   if (left <= kTimerPulseFrom) {
     // The shown number changes at each half second (it is rounded): beat there, then settle.
@@ -330,5 +332,10 @@ std::optional<std::string> Feedback::Banner() const {
 float Feedback::BannerAge() const { return static_cast<float>(std::clamp((Now() - bannerBorn_) / kBannerSeconds, 0.0, 1.0)); }
 
 float Feedback::TimerPulse() const { return timerPulse_; }
+
+TextBeat Feedback::TimerBeat() const {
+  if (timerPulse_ <= 0.0f) return {};
+  return {timer_.Get(), 1.0f + kTimerBeatGrowth * timerPulse_, Color{1.0f, 0.2f, 0.15f, 1.0f}, timerPulse_};
+}
 
 }  // namespace heist

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "flow/TraceEvents.h"
 #include "platform/core/Trace.h"
@@ -19,6 +20,7 @@
 namespace heist {
 
 class Engine;
+class Label;
 class Scene;
 class SceneObject;
 
@@ -40,6 +42,14 @@ struct Particle {
   Vec3 at{0.0f};
   float size = 0.1f;
   Color color{1, 1, 1, 1};
+};
+
+// A label drawn larger and tinted for the moment; the label itself keeps its scale and colour.
+struct TextBeat {
+  const Label* label = nullptr;  // none while nothing beats
+  float scale = 1.0f;            // times its own
+  Color toward{1, 1, 1, 1};      // the tint, its alpha ignored
+  float amount = 0.0f;           // 0..1 of the way from its own colour to the tint
 };
 
 // An off-screen marker's subject: the leader (the crown) or a rival near enough to matter.
@@ -70,6 +80,7 @@ class Feedback {
   static constexpr double kBannerSeconds = 2.5;
   static constexpr int kFewItems = 3;           // the banner shows from this many items left
   static constexpr float kTimerPulseFrom = 5.0f;  // seconds left
+  static constexpr float kTimerBeatGrowth = 0.45f;  // the timer's size at the top of a beat, over 1
   static constexpr float kRivalRunSeconds = 3.0f;  // a rival this many seconds' run away is marked
   static constexpr float kRunSpeed = 5.0f;         // the player's, metres per second
 
@@ -105,6 +116,8 @@ class Feedback {
   float BannerAge() const;
   // The timer's beat in the last seconds: 0 outside them, up to 1 on each whole second.
   float TimerPulse() const;
+  // The timer's label as the beat draws it this moment.
+  TextBeat TimerBeat() const;
 
  private:
   struct Timed {
@@ -147,6 +160,7 @@ class Feedback {
   std::string banner_;
   double bannerBorn_ = -1e9;
   float timerPulse_ = 0.0f;
+  Ref<Label> timer_;  // the round's timer label, at the last look
   const Scene* scene_ = nullptr;  // a new load starts the round's cues afresh
 };
 

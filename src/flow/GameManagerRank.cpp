@@ -6,14 +6,11 @@
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
 namespace {
-constexpr const char* kGameScoreKey = "GameScore";
-constexpr const char* kRangKey = "GameRang";  // the rank's key differs from its property name
-constexpr const char* kProgressKey = "RangProgressValue";
-constexpr const char* kLevelKey = "LVL";
 
 void Store(std::string_view key, int value) { Settings().SetInt(key, value); }
 void Store(std::string_view key, float value) { Settings().SetFloat(key, value); }
@@ -27,17 +24,17 @@ void GameManager::GameScore(int value) {
 
 void GameManager::Rang(int value) {
   _rang = value;
-  Store(kRangKey, value);
+  Store(kGameRangKey, value);
 }
 
 void GameManager::RangProgressValue(float value) {
   rangProgressValue = value;
   RangProgress->FillAmount(value);
-  Store(kProgressKey, value);
+  Store(kRangProgressValueKey, value);
 }
 
 void GameManager::LVL(int value) {
-  Store(kLevelKey, value);
+  Store(kLVLKey, value);
   _lvl = value;
 }
 
@@ -45,10 +42,10 @@ void GameManager::LoadProgress() {
   SettingsStore& store = Settings();
   // The stored score is taken without a rank check: start-up runs its own check afterwards.
   if (store.HasKey(kGameScoreKey)) _gameScore = store.GetInt(kGameScoreKey);
-  if (store.HasKey(kRangKey)) Rang(store.GetInt(kRangKey));
-  if (store.HasKey(kProgressKey)) RangProgressValue(store.GetFloat(kProgressKey));
+  if (store.HasKey(kGameRangKey)) Rang(store.GetInt(kGameRangKey));
+  if (store.HasKey(kRangProgressValueKey)) RangProgressValue(store.GetFloat(kRangProgressValueKey));
   // A level number below 1 is no level at all (it would seat nobody): it counts as absent.
-  const int stored = store.HasKey(kLevelKey) ? store.GetInt(kLevelKey, 0) : 0;
+  const int stored = store.HasKey(kLVLKey) ? store.GetInt(kLVLKey, 0) : 0;
   LVL(stored >= 1 ? stored : 1);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Failure.h"
 #include "platform/core/RunContext.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -48,14 +49,14 @@ void LevelInfoContainer::Subscribe(Communicator& hub) {
   hub.OnReplayForWatchingAds.Subscribe(hub, &LevelInfoContainer::OnReplayForWatchingAd);
 }
 
-int LevelInfoContainer::CurrentLevel() { return Settings().GetInt("CurrentLevel", 0); }
-void LevelInfoContainer::CurrentLevel(int value) { Settings().SetInt("CurrentLevel", value); }
-int LevelInfoContainer::LevelNumber() { return Settings().GetInt("LevelNumber", 1); }
-void LevelInfoContainer::LevelNumber(int value) { Settings().SetInt("LevelNumber", value); }
-int LevelInfoContainer::PlayedLevelsCount() { return Settings().GetInt("playedLevelsCount", 0); }
-void LevelInfoContainer::PlayedLevelsCount(int value) { Settings().SetInt("playedLevelsCount", value); }
-int LevelInfoContainer::LevelLoop() { return Settings().GetInt("LevelLoop", 1); }
-void LevelInfoContainer::LevelLoop(int value) { Settings().SetInt("LevelLoop", value); }
+int LevelInfoContainer::CurrentLevel() { return Settings().GetInt(kCurrentLevelKey, 0); }
+void LevelInfoContainer::CurrentLevel(int value) { Settings().SetInt(kCurrentLevelKey, value); }
+int LevelInfoContainer::LevelNumber() { return Settings().GetInt(kLevelNumberKey, 1); }
+void LevelInfoContainer::LevelNumber(int value) { Settings().SetInt(kLevelNumberKey, value); }
+int LevelInfoContainer::PlayedLevelsCount() { return Settings().GetInt(kPlayedLevelsCountKey, 0); }
+void LevelInfoContainer::PlayedLevelsCount(int value) { Settings().SetInt(kPlayedLevelsCountKey, value); }
+int LevelInfoContainer::LevelLoop() { return Settings().GetInt(kLevelLoopKey, 1); }
+void LevelInfoContainer::LevelLoop(int value) { Settings().SetInt(kLevelLoopKey, value); }
 
 int LevelInfoContainer::CurrentUILevel() { return S().CurrentUILevel; }
 void LevelInfoContainer::CurrentUILevel(int value) { S().CurrentUILevel = value; }

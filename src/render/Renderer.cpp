@@ -7,7 +7,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "effects/Feedback.h"
-#include "flow/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/presentation/Label.h"
 #include "platform/core/Layers.h"
@@ -98,10 +97,6 @@ bool IsItem(const SceneObject& o) {
   return o.Layer() == Layers::Collectable || o.Layer() == Layers::CollectablePocket;
 }
 
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // `model` grown by k about a world point.
 Mat4 ScaledAbout(const Mat4& model, Vec3 centre, float k) {
   return glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), Vec3(k)) * glm::translate(Mat4(1.0f), -centre) * model;
@@ -143,6 +138,10 @@ bool SegmentHitsBox(Vec3 a, Vec3 b, Vec3 c, Vec3 h) {
 }
 
 }  // namespace
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 
 // ---- camera ---------------------------------------------------------------------------------
 
@@ -341,31 +340,11 @@ void Renderer::Draw(Scene& scene, Vec2 pixels, float seconds, const JoystickView
   const Mat4 viewProjection = camera_.ViewProjection(pixels.x / pixels.y);
   if (drawWorld) world_->Draw(scene, viewProjection, camera_.Eye(), seconds, seeThrough, feedback, stats_);
   if (!drawInterface) return;
-  // The timer beats in the round's last seconds: bigger and redder for a moment at each change.
-  Label* timer = nullptr;
-  Vec3 timerScale{1.0f};
-  Color timerColor = kWhite;
-  if (feedback && feedback->TimerPulse() > 0.0f) {
-    const GameManager* gm = scene.FindObjectOfType<GameManager>();
-    timer = gm ? gm->timerText.Get() : nullptr;
-    if (timer) {
-      const float beat = feedback->TimerPulse();
-      timerScale = timer->Object().LocalScale();
-      timerColor = timer->GetColor();
-      timer->Object().SetLocalScale(timerScale * (1.0f + 0.45f * beat));
-      const Color red{1.0f, 0.2f, 0.15f, timerColor.a};
-      timer->SetColor(Mix(timerColor, red, beat));
-    }
-  }
   // Under the interface: the screens and panels stay readable over whatever the round shows. A
   // paused round lies under its menu: the rising numbers and the markers wait with it, unseen.
   if (feedback && !scene.GetEngine().Paused()) interface_->DrawFeedback(scene, pixels, viewProjection, *feedback, stats_);
-  interface_->Draw(scene, pixels, joystick, stats_);
-  if (timer) {
-    // Put back as the game left it: the beat is drawn, never kept.
-    timer->Object().SetLocalScale(timerScale);
-    timer->SetColor(timerColor);
-  }
+  // The timer beats in the round's last seconds: bigger and redder for a moment at each change.
+  interface_->Draw(scene, pixels, joystick, feedback ? feedback->TimerBeat() : TextBeat{}, stats_);
 }
 
 // ---- the level's meshes ---------------------------------------------------------------------

@@ -15,6 +15,7 @@ class Canvas;
 class SceneObject;
 class MeshRenderer;
 class Feedback;
+struct TextBeat;
 
 // Share of the window's height at the top where no off-screen marker goes: the interface's
 // (timer, wallet, pause button, and the in-round board at six rows, 40% down a 9.6 unit canvas),
@@ -36,6 +37,9 @@ MarkerSpot EdgeMarkerSpot(Vec2 projected, bool ahead, Vec2 pixels, float margin,
 void ScaleRoundHud(Scene& scene);
 // Lays every canvas out for the window, the round's pieces grown as they need.
 void LayOutInterface(Scene& scene, Vec2 pixels);
+
+// t of the way from a to b, alpha too.
+Color Mix(Color a, Color b, float t);
 
 struct Renderer::World {
   World();
@@ -86,7 +90,8 @@ struct Renderer::Interface {
   explicit Interface(const Font& font);
   ~Interface();
   bool Valid(std::string& error) const;
-  void Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats);
+  // `beat` draws one label (the timer) larger and tinted for this frame.
+  void Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, const TextBeat& beat, DrawStats& stats);
   // Over the interface: numbers rising from characters, off-screen markers, the last items' banner.
   void DrawFeedback(Scene& scene, Vec2 pixels, const Mat4& viewProjection, const Feedback& feedback, DrawStats& stats);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Screens.h"
+#include "effects/Feedback.h"
 #include "platform/presentation/CanvasGroup.h"
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
@@ -234,7 +235,8 @@ void LayOutInterface(Scene& scene, Vec2 pixels) {
   ScaleRoundHud(scene);
 }
 
-void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, DrawStats& stats) {
+void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& joystick, const TextBeat& beat,
+                               DrawStats& stats) {
   LayOutInterface(scene, pixels);
 
   glUseProgram(program.Id());
@@ -352,9 +354,11 @@ void Renderer::Interface::Draw(Scene& scene, Vec2 pixels, const JoystickView& jo
       }
     }
     if (const Label* label = object->GetComponent<Label>(); label && label->Enabled() && !label->Text().empty()) {
+      const bool beating = label == beat.label;
       Color color = label->GetColor();
+      if (beating) color = Mix(color, Color{beat.toward.r, beat.toward.g, beat.toward.b, color.a}, beat.amount);
       color.a = label->EffectiveAlpha();
-      const float height = LabelHeight(*label, font) * ppu;
+      const float height = LabelHeight(*label, font) * ppu * (beating ? beat.scale : 1.0f);
       if (color.a > 0.0f && height >= 1.0f) {
         const Vec2 pen = PlaceText(font, label->Text(), label->Alignment(), pivot, height).pen;
         const std::vector<GlyphQuad> glyphs = font.Layout(label->Text(), height);

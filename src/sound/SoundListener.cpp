@@ -194,8 +194,8 @@ void SoundListener::Refresh() {
 void SoundListener::EndFrame() {
   if (!audio_) return;
   if (Engine::Current().LoadsCompleted() != load_) Refresh();
-  audio_->SetVolume(SoundCategory::Effects, Utils::GetBoolSetting(kSoundEffectsOn, kPlayerSettingDefault) ? mix_.effects : 0.0f);
-  audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicOn, kPlayerSettingDefault) ? mix_.music : 0.0f);
+  audio_->SetVolume(SoundCategory::Effects, Utils::GetBoolSetting(kSoundEffectsOnKey, kPlayerSettingDefault) ? mix_.effects : 0.0f);
+  audio_->SetVolume(SoundCategory::Music, Utils::GetBoolSetting(kMusicOnKey, kPlayerSettingDefault) ? mix_.music : 0.0f);
   if (player_) audio_->SetListener(player_->Position());
   audio_->PlayMusic(SoundOf(inRound_ ? Cue::RoundMusic : Cue::ScreensMusic));
   // Under the pause menu the music steps back, and comes up again once the game goes on.

@@ -12,13 +12,9 @@
 #include "flow/TraceEvents.h"
 #include "ui/Coin.h"
 #include "ui/Money.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
-
-namespace {
-constexpr const char* kCoinsOwedCount = "CoinsOwedCount";
-constexpr const char* kCoinsOwedAmount = "CoinsOwedAmount";
-}  // namespace
 
 Ref<CoinsSpawner> CoinsSpawner::Instance() { return InstanceOf<CoinsSpawner>(); }
 
@@ -30,8 +26,8 @@ void CoinsSpawner::OnSceneStart() { PayCoinsOwed(); }
 void CoinsSpawner::PayCoinsOwed() {
   SettingsStore& store = Settings();
   // A claim never owes more coins than it makes, nor a negative amount, whatever the file says.
-  int count = std::clamp(store.GetInt(kCoinsOwedCount, 0), 0, MaximalCoinsCount);
-  int amount = std::max(store.GetInt(kCoinsOwedAmount, 0), 0);
+  int count = std::clamp(store.GetInt(kCoinsOwedCountKey, 0), 0, MaximalCoinsCount);
+  int amount = std::max(store.GetInt(kCoinsOwedAmountKey, 0), 0);
   if (count == 0) return;
   GameManager& gm = *Ref<GameManager>(GetScene().FindObjectOfType<GameManager>());
   Money& money = *Money::Instance();
@@ -40,16 +36,16 @@ void CoinsSpawner::PayCoinsOwed() {
     const int share = count == 1 ? amount : amount / count;  // the last carries the rest
     money.RealAmount(SaturatingAdd(money.RealAmount(), share));
     amount -= share;
-    store.SetInt(kCoinsOwedCount, count - 1);
-    store.SetInt(kCoinsOwedAmount, amount);
+    store.SetInt(kCoinsOwedCountKey, count - 1);
+    store.SetInt(kCoinsOwedAmountKey, amount);
     Coin::CountArrival(gm);
   }
 }
 
 void CoinsSpawner::TakeOffOwed(int amount) {
   SettingsStore& store = Settings();
-  store.SetInt(kCoinsOwedCount, std::max(store.GetInt(kCoinsOwedCount, 0) - 1, 0));
-  store.SetInt(kCoinsOwedAmount, std::max(SaturatingAdd(store.GetInt(kCoinsOwedAmount, 0), -amount), 0));
+  store.SetInt(kCoinsOwedCountKey, std::max(store.GetInt(kCoinsOwedCountKey, 0) - 1, 0));
+  store.SetInt(kCoinsOwedAmountKey, std::max(SaturatingAdd(store.GetInt(kCoinsOwedAmountKey, 0), -amount), 0));
 }
 
 void CoinsSpawner::Spawn(int moneyAmount, bool shouldWaitTillEnd) {
@@ -88,8 +84,8 @@ void CoinsSpawner::SpawnCoinsFromWinScreen() {
   const int a = money.VirtualAmount();
   // Stored with the claim: a crash before the last coin lands leaves them owed to the next load.
   const int coins = std::clamp(a, 0, MaximalCoinsCount);
-  Settings().SetInt(kCoinsOwedCount, coins);
-  Settings().SetInt(kCoinsOwedAmount, coins > 0 ? a : 0);
+  Settings().SetInt(kCoinsOwedCountKey, coins);
+  Settings().SetInt(kCoinsOwedAmountKey, coins > 0 ? a : 0);
   Spawn(a, true);
   money.VirtualAmount(CheckedSub(money.VirtualAmount(), a));
   StartRoutine(WaitForAllCoinsDisappear());

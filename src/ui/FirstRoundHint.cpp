@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/SettingsStore.h"
 #include "ui/JoystickGuide.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -21,7 +22,7 @@ float Smooth(float x) {
 }  // namespace
 
 void FirstRoundHint::OnSceneStart() {
-  done_ = Settings().GetInt(kDoneKey, 0) != 0;
+  done_ = Settings().GetInt(kFirstRoundHintDoneKey, 0) != 0;
   _hint->SetActive(false);
   if (done_) SetEnabled(false);
 }
@@ -61,7 +62,7 @@ void FirstRoundHint::Animate(float t) {
 
 void FirstRoundHint::Finish() {
   done_ = true;
-  Settings().SetInt(kDoneKey, 1);
+  Settings().SetInt(kFirstRoundHintDoneKey, 1);
   _hint->SetActive(false);
   SetEnabled(false);
 }

@@ -15,8 +15,6 @@ class SceneObject;
 
 class FirstRoundHint : public Component {
  public:
-  static constexpr const char* kDoneKey = "FirstRoundHintDone";  // 1 once the player has dragged
-
   Ref<SceneObject> _prompt;    // the start prompt and the fixed joystick's object: the hint
   Ref<SceneObject> _joystick;  // shows while either is active (not on the end screens)
   Ref<SceneObject> _hint;      // the hand and the line

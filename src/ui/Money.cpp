@@ -10,6 +10,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/animation/TweenService.h"
 #include "ui/CoinsSpawner.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -20,10 +21,10 @@ void Money::OnCreated() {
   _moneyText->Text(std::to_string(RealAmount()));
 }
 
-int Money::RealAmount() const { return Settings().GetInt("money", 0); }
+int Money::RealAmount() const { return Settings().GetInt(kMoneyKey, 0); }
 
 void Money::RealAmount(int value) {
-  Settings().SetInt("money", value);
+  Settings().SetInt(kMoneyKey, value);
   _moneyText->Text(std::to_string(RealAmount()));
 }
 

@@ -2,12 +2,9 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
-
-namespace {
-constexpr const char* kColorNumberKey = "ColorNumber";
-}
 
 void ColorManager::ColorNumber(int value) {
   _colorNumber = value;

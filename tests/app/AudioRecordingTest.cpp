@@ -57,8 +57,8 @@ Played Play(std::uint64_t seed, const std::optional<std::string>& wav, Settings 
   HeadlessHooks hooks;
   hooks.setUp = [&](Engine& e) {
     e.TraceOut().CaptureTo(&run.trace);
-    Utils::SetBoolSetting(kSoundEffectsOn, settings.effects);
-    Utils::SetBoolSetting(kMusicOn, settings.music);
+    Utils::SetBoolSetting("SoundEffectsOn", settings.effects);
+    Utils::SetBoolSetting("MusicOn", settings.music);
   };
   hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
     run.seconds = e.Time().RealtimeSinceStartup();

@@ -272,7 +272,7 @@ TEST(HeadlessRunner, TheAutopilotsFirstDragEndsTheFirstRoundHintAsAPersonsWould)
   HeadlessHooks hooks;
   std::vector<int> done;
   hooks.roundDone = [&](Engine& e, const nlohmann::ordered_json&) {
-    done.push_back(e.Settings().GetInt(FirstRoundHint::kDoneKey, 0));
+    done.push_back(e.Settings().GetInt("FirstRoundHintDone", 0));
   };
   ASSERT_EQ(RunHeadless(o, out, hooks), 0);
   EXPECT_EQ(done, (std::vector<int>{1, 1}));

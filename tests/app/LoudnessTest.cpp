@@ -70,8 +70,8 @@ Loudness Record(int level, Heard heard) {
   o.audio = path;
   HeadlessHooks hooks;
   hooks.setUp = [&](Engine&) {
-    Utils::SetBoolSetting(kSoundEffectsOn, heard.effects);
-    Utils::SetBoolSetting(kMusicOn, heard.music);
+    Utils::SetBoolSetting("SoundEffectsOn", heard.effects);
+    Utils::SetBoolSetting("MusicOn", heard.music);
   };
   std::ostringstream summaries;
   EXPECT_EQ(RunHeadless(o, summaries, hooks), 0);

@@ -230,6 +230,7 @@ TEST_F(FeedbackTest, TheRoundsEndIsAnnounced) {
   RunSteps(1);
   feedback->Update();
   EXPECT_EQ(feedback->TimerPulse(), 0.0f);
+  EXPECT_EQ(feedback->TimerBeat().label, nullptr);
   EXPECT_FALSE(feedback->Banner());  // five items left in all (the stockroom's one too)
   stock[0]->SetActive(false);
   stock[1]->SetActive(false);
@@ -249,6 +250,12 @@ TEST_F(FeedbackTest, TheRoundsEndIsAnnounced) {
   gm->Timer(4.49f);
   feedback->Update();
   EXPECT_GT(feedback->TimerPulse(), 0.9f);
+  // The beat is drawn on the game's own timer label: larger, and most of the way to red.
+  const TextBeat beat = feedback->TimerBeat();
+  EXPECT_EQ(beat.label, gm->timerText.Get());
+  EXPECT_GT(beat.scale, 1.4f);
+  EXPECT_GT(beat.amount, 0.9f);
+  EXPECT_GT(beat.toward.r, 2.0f * beat.toward.g);
   gm->Timer(3.6f);
   feedback->Update();
   EXPECT_LT(feedback->TimerPulse(), 0.1f);

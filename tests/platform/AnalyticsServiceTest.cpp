@@ -18,11 +18,13 @@
 #include "platform/core/Log.h"
 #include "platform/services/Reachability.h"
 #include "platform/core/SettingsStore.h"
+#include "support/InChild.h"
 
 namespace heist {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::InChild;
 
 class Analytics : public ::testing::Test {
  protected:
@@ -120,24 +122,6 @@ TEST_F(Analytics, EventsStillBufferedAtTheEndAreWritten) {
   analytics().Report("level_start", LevelStart(2));
   engine.reset();
   EXPECT_EQ(Lines().size(), 1u);
-}
-
-// Runs `body` in a child that SIGALRM ends after 10 s, so a hang fails instead of stopping the
-// test. Returns the exit code, or 128 + the signal.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(10);
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string ReadAll(const fs::path& file) {

@@ -36,9 +36,9 @@ TEST_F(Haptics, TheVibrationSettingGatesTheDeviceLiveWhileEveryPlayIsStillRecord
   std::vector<HapticType> device;
   haptics.SetDeviceHook([&](HapticType t) { device.push_back(t); });
   haptics.Play(HapticType::LightImpact);  // on by default
-  engine->Settings().SetInt(kVibrationSetting, 0);  // as the settings panel stores "off"
+  engine->Settings().SetInt("VibrationOn", 0);  // as the settings panel stores "off"
   haptics.Play(HapticType::Success);
-  engine->Settings().SetInt(kVibrationSetting, 1);
+  engine->Settings().SetInt("VibrationOn", 1);
   haptics.Play(HapticType::Warning);
   EXPECT_EQ(device, (std::vector<HapticType>{HapticType::LightImpact, HapticType::Warning}));
   EXPECT_EQ(haptics.Types(), (std::vector<HapticType>{HapticType::LightImpact, HapticType::Success, HapticType::Warning}));

@@ -23,11 +23,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/InChild.h"
 
 namespace heist {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::InChild;
 
 // A fresh folder per test under the system temp folder, removed afterwards.
 class TempFolder {
@@ -267,24 +269,6 @@ TEST(SettingsStore, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
   EXPECT_EQ(s.GetInt("money"), 4);
   EXPECT_FALSE(s.Dirty());
   EXPECT_EQ(ReadAll(dir / "taken"), "a file, not a folder");
-}
-
-// Runs `body` in a child process that SIGALRM ends after 10 s, so a hang fails the test instead
-// of stopping it. Returns the child's exit code, or 128 + the signal that ended it.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(10);
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 mode_t TypeAt(const fs::path& p) {

@@ -18,9 +18,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "render/Framebuffer.h"
-#include "render/OffscreenContext.h"
 #include "render/Renderer.h"
-#include "support/KeepGlDriver.h"
+#include "support/OffscreenGlTest.h"
 #include "support/RenderPixels.h"
 #include "ui/RowColors.h"
 #include "world/HubRandomizer.h"
@@ -116,19 +115,7 @@ int PlayerPixels(const Picture& pic, const Renderer& renderer, Vec3 feet, Color 
                            static_cast<int>(hi.y) + 1);
 }
 
-class CameraTest : public ::testing::TestWithParam<int> {
- protected:
-  static void SetUpTestSuite() {
-    context_ = new OffscreenContext();
-    testing::KeepGlDriverLoaded();
-  }
-  static void TearDownTestSuite() {
-    delete context_;
-    context_ = nullptr;
-  }
-  static OffscreenContext* context_;
-};
-OffscreenContext* CameraTest::context_ = nullptr;
+class CameraTest : public testing::OffscreenGlTest<::testing::TestWithParam<int>> {};
 
 // Aspect ratios: the desktop window and a phone held upright.
 struct View {
@@ -136,7 +123,7 @@ struct View {
 };
 
 TEST_P(CameraTest, ThePlayerShowsAlongNearWallsAndBehindTrees) {
-  ASSERT_TRUE(context_->Valid()) << context_->Error();
+  ASSERT_TRUE(GlContext().Valid()) << GlContext().Error();
   const int index = GetParam();
   for (View view : {View{kWidth, kHeight}, View{kHeight, kWidth}}) {
     SCOPED_TRACE(view.w > view.h ? "landscape" : "portrait");

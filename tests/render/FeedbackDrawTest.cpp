@@ -5,15 +5,19 @@
 #include <memory>
 
 #include "effects/Feedback.h"
+#include "flow/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/presentation/Label.h"
+#include "platform/presentation/RectPlacement.h"
 #include "render/Framebuffer.h"
-#include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "render/RendererParts.h"
 #include "support/KeepGlDriver.h"
+#include "support/OffscreenGlTest.h"
 #include "support/RenderPixels.h"
+#include "support/RoundLevel.h"
 #include "support/RenderTestScene.h"
 #include "ui/RowColors.h"
 
@@ -23,18 +27,10 @@ namespace {
 constexpr int kW = 480, kH = 270;
 const Color kLossRed{1.0f, 0.22f, 0.18f, 1.0f};
 
-class FeedbackDrawTest : public ::testing::Test {
+class FeedbackDrawTest : public testing::OffscreenGlTest<> {
  protected:
-  static void SetUpTestSuite() {
-    context_ = new OffscreenContext();
-    testing::KeepGlDriverLoaded();
-  }
-  static void TearDownTestSuite() {
-    delete context_;
-    context_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(context_->Valid()) << context_->Error();
+    ASSERT_TRUE(GlContext().Valid()) << GlContext().Error();
     engine.RegisterScene(0, [](Scene& s) { testing::BuildRenderScene(s, {.title = false}); });
     engine.BootScene(0);
     engine.RunFrame();
@@ -52,12 +48,10 @@ class FeedbackDrawTest : public ::testing::Test {
   }
   SceneObject& Green() { return *engine.CurrentScene().FindByName("Green"); }
 
-  static OffscreenContext* context_;
   Engine engine;
   std::unique_ptr<Feedback> feedback;
   std::unique_ptr<Renderer> renderer;
 };
-OffscreenContext* FeedbackDrawTest::context_ = nullptr;
 
 // The bot stands right of the player and a little ahead: its loss shows in red above it, on
 // its side of the picture (the goods are red too, so only what the loss changed counts).
@@ -125,6 +119,48 @@ TEST(EdgeMarkerSpot, AlwaysOnTheEdgeBelowTheTopBand) {
       EXPECT_EQ(spot.direction.x > 0.0f, towards.x > 0.0f);
     }
   }
+}
+
+// In the round's last seconds the timer beats: just after the shown number changes it is drawn
+// larger and red, then settles; the game's label keeps its own size and colour throughout.
+TEST_F(FeedbackDrawTest, TheTimerBeatsWithoutChangingTheGamesLabel) {
+  test::RoundLevel round;  // a round manager with all it needs, its timer moved onto the canvas
+  round.plan = {.lvl = 0, .roster = {"Player", "Blue"}, .physicsFloor = false, .stockRoom = false};
+  engine.RegisterScene(1, [&](Scene& s) {
+    testing::BuildRenderScene(s, {.title = false});
+    round.BuildScene(s);
+    SceneObject& timer = round.gm->timerText->Object();
+    timer.SetParent(s.FindByName("Canvas"));
+    RectPlacement& place = timer.AddComponent<RectPlacement>();
+    place.sizeDelta = {2.0f, 0.8f};
+    place.AnchoredPosition({0.0f, 1.5f});
+    round.gm->timerText->FontSize(0.7f);
+    round.gm->timerText->SetColor(kWhite);
+  });
+  engine.BootScene(1);
+  engine.RunFrame();
+  GameManager& gm = *round.gm;
+  const Label& label = *gm.timerText;
+  gm.roundStarted = true;
+  auto newRed = [](const Picture& now, const Picture& then) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Picture::Pixel a = now.At(x, y), b = then.At(x, y);
+        if ((a.r != b.r || a.g != b.g || a.b != b.b) && a.r > 200 && a.g < 120 && a.b < 120) ++n;
+      }
+    return n;
+  };
+  gm.Timer(2.6f);  // "3", most of a second after it showed
+  const Picture calm = Draw();
+  gm.Timer(3.45f);  // "3", just after it showed
+  const Picture beat = Draw();
+  EXPECT_GT(newRed(beat, calm), 40);
+  EXPECT_EQ(label.Text(), "3");
+  EXPECT_EQ(label.GetColor(), kWhite);
+  EXPECT_EQ(label.Object().LocalScale(), Vec3(1.0f));
+  gm.Timer(2.6f);
+  EXPECT_EQ(testing::CountDifferent(Draw(), calm, {}), 0);  // settled again, as before
 }
 
 }  // namespace

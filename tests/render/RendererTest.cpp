@@ -14,6 +14,7 @@
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "support/KeepGlDriver.h"
+#include "support/OffscreenGlTest.h"
 #include "support/RenderPixels.h"
 #include "support/RenderTestScene.h"
 
@@ -28,18 +29,10 @@ struct Shot {
   DrawStats stats;
 };
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public testing::OffscreenGlTest<> {
  protected:
-  static void SetUpTestSuite() {
-    context_ = new OffscreenContext();
-    testing::KeepGlDriverLoaded();
-  }
-  static void TearDownTestSuite() {
-    delete context_;
-    context_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(context_->Valid()) << context_->Error();
+    ASSERT_TRUE(GlContext().Valid()) << GlContext().Error();
     renderer_ = std::make_unique<Renderer>();
     ASSERT_TRUE(renderer_->Valid()) << renderer_->Error();
   }
@@ -57,10 +50,8 @@ class RendererTest : public ::testing::Test {
     engine.RunFrame();
   }
 
-  static OffscreenContext* context_;
   std::unique_ptr<Renderer> renderer_;
 };
-OffscreenContext* RendererTest::context_ = nullptr;
 
 TEST_F(RendererTest, ThePlayerIsInTheMiddleInHisColour) {
   Engine engine;

@@ -130,18 +130,18 @@ TEST_F(Listening, TheSettingsAreReadEveryFrame) {
   const int music = Heard("screens-music").voice;
   EXPECT_GT(log.gain[music], 0.0f);
 
-  Utils::SetBoolSetting(kSoundEffectsOn, false);
+  Utils::SetBoolSetting("SoundEffectsOn", false);
   RunFrames(1);
   Trace::Emit("coin", {{"amount", 1}});
   EXPECT_EQ(log.Started("coin"), 0);
   EXPECT_GT(log.gain[music], 0.0f);  // the music is its own setting
 
-  Utils::SetBoolSetting(kMusicOn, false);
+  Utils::SetBoolSetting("MusicOn", false);
   RunFrames(1);
   EXPECT_EQ(log.gain[music], 0.0f);
 
-  Utils::SetBoolSetting(kSoundEffectsOn, true);
-  Utils::SetBoolSetting(kMusicOn, true);
+  Utils::SetBoolSetting("SoundEffectsOn", true);
+  Utils::SetBoolSetting("MusicOn", true);
   RunFrames(1);
   Trace::Emit("coin", {{"amount", 1}});
   EXPECT_EQ(log.Started("coin"), 1);

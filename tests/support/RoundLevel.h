@@ -164,7 +164,8 @@ class RoundLevel {
     if (plan.extra) plan.extra(s);
   }
 
-  // A character as the level builds it.
+  // A character as the level builds it (content/Characters.cpp); tests/content/CharacterParityTest
+  // holds the two to the same rules and wiring.
   Collector& Character(Scene& s, const std::string& name, bool player, Vec3 at) {
     SceneObject& root = s.CreateObject(name);
     root.SetTag(player ? "Player" : "Enemy");

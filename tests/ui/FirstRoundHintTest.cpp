@@ -15,7 +15,7 @@ struct FirstRoundHintTest : ScreensFixture {
   FirstRoundHint& hint() { return *CurrentScene().FindObjectOfType<FirstRoundHint>(true); }
   bool Shown() { return hint()._hint->ActiveInScene(); }
   Vec2 HandAt() { return hint()._hand->GetComponent<RectPlacement>()->AnchoredPosition(); }
-  int Done() { return Settings().GetInt(FirstRoundHint::kDoneKey, -1); }
+  int Done() { return Settings().GetInt("FirstRoundHintDone", -1); }
 };
 
 TEST_F(FirstRoundHintTest, ShowsFromThePromptUntilTheFirstDragAndNeverAgain) {
@@ -75,7 +75,7 @@ TEST_F(FirstRoundHintTest, StickInputOnThePromptAndAHeldPressDoNotEndIt) {
 }
 
 TEST_F(FirstRoundHintTest, AProfileThatHasDraggedBeforeNeverSeesIt) {
-  configure = [](Screens&, GameManager&) { Settings().SetInt(FirstRoundHint::kDoneKey, 1); };
+  configure = [](Screens&, GameManager&) { Settings().SetInt("FirstRoundHintDone", 1); };
   Load();
   EXPECT_FALSE(Shown());
   Tap();

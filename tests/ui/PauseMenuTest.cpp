@@ -190,7 +190,7 @@ TEST_F(PauseMenuTest, TheSettingsAreStoredAndSurviveAReloadAndARestartOfTheGame)
   ClickOn(Widget("VibrationToggle"));
   EXPECT_EQ(Shown("MusicToggle"), "OFF");
   EXPECT_EQ(Shown("VibrationToggle"), "OFF");
-  EXPECT_EQ(engine->Settings().GetInt(kMusicOn, -1), 0);
+  EXPECT_EQ(engine->Settings().GetInt("MusicOn", -1), 0);
   EXPECT_EQ(Toggle("VibrationToggle")._switch->GetColor(), Toggle("VibrationToggle")._offColor);
   ClickOn(Widget("CloseSettingsButton"));
   EXPECT_FALSE(pause().SettingsOpen());
@@ -214,9 +214,9 @@ TEST_F(PauseMenuTest, TheSettingsAreStoredAndSurviveAReloadAndARestartOfTheGame)
   engine.reset();
   engine = std::make_unique<Engine>(kSeed);
   engine->UseSettings(std::make_unique<SettingsStore>(folder));
-  EXPECT_TRUE(Utils::GetBoolSetting(kSoundEffectsOn, true));
-  EXPECT_FALSE(Utils::GetBoolSetting(kMusicOn, true));
-  EXPECT_TRUE(Utils::GetBoolSetting(kVibrationOn, true));
+  EXPECT_TRUE(Utils::GetBoolSetting("SoundEffectsOn", true));
+  EXPECT_FALSE(Utils::GetBoolSetting("MusicOn", true));
+  EXPECT_TRUE(Utils::GetBoolSetting("VibrationOn", true));
   engine.reset();
   std::filesystem::remove_all(folder);
 }

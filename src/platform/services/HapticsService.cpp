@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoredKeys.h"
 
 namespace heist {
 
@@ -34,7 +35,7 @@ void HapticsService::Play(HapticType type) {
 
 bool HapticsService::VibrationOn() {
   // The player's setting, stored as the game's bool settings are (1 on, 0 off; on by default).
-  return !Engine::Exists() || Engine::Current().Settings().GetInt(kVibrationSetting, 1) == 1;
+  return !Engine::Exists() || Engine::Current().Settings().GetInt(kVibrationOnKey, 1) == 1;
 }
 
 std::vector<HapticType> HapticsService::Types() const {

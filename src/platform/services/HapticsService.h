@@ -16,8 +16,6 @@ namespace heist {
 // HeavyImpact (a knock) are the presentation's, played around them (effects/HapticCues.h).
 enum class HapticType { LightImpact, Warning, Success, Selection, HeavyImpact };
 
-inline constexpr const char* kVibrationSetting = "VibrationOn";
-
 std::string_view HapticName(HapticType type);
 
 class HapticsService : public EngineService {
