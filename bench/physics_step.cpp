@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "BareLevel.h"
 #include "BulletClock.h"
 #include "content/Level.h"
 #include "platform/physics/Collider.h"
@@ -288,138 +289,20 @@ void BM_LevelStepThroughOurLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStepThroughOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-// What a careful user of bare Bullet filters too: pairs that could never touch (nothing dynamic
-// and no trigger among them) are not made, as our layer's filter does.
-struct BareFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-      return false;
-    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    if (!o0->hasContactResponse() || !o1->hasContactResponse()) return true;
-    return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
-  }
-};
-
-// The same level copied object by object, in the same insertion order, into a world of its own:
-// same shapes, masses, flags, filters and joints. What our layer does for the characters' volumes
-// and posed arms (they follow their character) is done here by hand.
+// The same level copied into a bare Bullet world (BareLevel), its characters run alike.
 void BM_LevelStepBareBullet(benchmark::State& state) {
   RealLevel level;
-  PhysicsWorldImpl& source = level.engine.Service<PhysicsWorld>().Internals();
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(source.world->getGravity());
-  world.setForceUpdateAllAabbs(false);
-  world.getSolverInfo().m_numIterations = source.world->getSolverInfo().m_numIterations;
-  BareFilter filter;
-  world.getPairCache()->setOverlapFilterCallback(&filter);
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-  std::vector<std::pair<const btCollisionObject*, btCollisionObject*>> copies;
-  struct Follower {
-    btCollisionObject* object;
-    btRigidBody* root;
-    btTransform offset;
-  };
-  std::vector<Follower> followers;
-  std::vector<btRigidBody*> characters;
-  auto copyOf = [&](const btCollisionObject* o) -> btCollisionObject* {
-    for (auto& [from, to] : copies)
-      if (from == o) return to;
-    return nullptr;
-  };
-  auto characterOf = [&](const SceneObject* o) -> btRigidBody* {
-    for (; o; o = o->Parent())
-      for (BodyRec* c : level.characters)
-        if (c->object == o) return static_cast<btRigidBody*>(copyOf(c->rb.get()));
-    return nullptr;
-  };
-  btCollisionObjectArray& all = source.world->getCollisionObjectArray();
-  for (int i = 0; i < all.size(); ++i) {
-    const btCollisionObject* from = all[i];
-    const btBroadphaseProxy* proxy = from->getBroadphaseHandle();
-    std::unique_ptr<btCollisionObject> to;
-    if (const btRigidBody* rb = btRigidBody::upcast(from)) {
-      const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;
-      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(rb->getCollisionShape()),
-                                                    rb->getLocalInertia());
-      auto body = std::make_unique<btRigidBody>(info);
-      body->setCollisionFlags(rb->getCollisionFlags());
-      body->setWorldTransform(rb->getWorldTransform());
-      body->setInterpolationWorldTransform(rb->getInterpolationWorldTransform());
-      world.addRigidBody(body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
-      body->setFriction(rb->getFriction());
-      body->setRestitution(rb->getRestitution());
-      body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
-      body->setAngularFactor(rb->getAngularFactor());
-      body->setFlags(rb->getFlags());
-      body->setGravity(rb->getGravity());
-      body->setLinearVelocity(rb->getLinearVelocity());
-      body->setAngularVelocity(rb->getAngularVelocity());
-      body->forceActivationState(rb->getActivationState());
-      body->setDeactivationTime(rb->getDeactivationTime());
-      body->setSleepingThresholds(rb->getLinearSleepingThreshold(), rb->getAngularSleepingThreshold());
-      to = std::move(body);
-    } else {
-      to = std::make_unique<btCollisionObject>();
-      to->setCollisionShape(const_cast<btCollisionShape*>(from->getCollisionShape()));
-      to->setCollisionFlags(from->getCollisionFlags());
-      to->setFriction(from->getFriction());
-      to->setWorldTransform(from->getWorldTransform());
-      to->setInterpolationWorldTransform(from->getInterpolationWorldTransform());
-      to->forceActivationState(from->getActivationState());
-      world.addCollisionObject(to.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
-    }
-    copies.emplace_back(from, to.get());
-    objects.push_back(std::move(to));
-  }
-  for (BodyRec* c : level.characters) characters.push_back(static_cast<btRigidBody*>(copyOf(c->rb.get())));
-  // Kinematic parts and trigger volumes of a character ride along with it.
-  for (auto& [from, to] : copies) {
-    const SceneObject* object = nullptr;
-    if (from->getUserIndex() == kBodyTag) {
-      const auto* rec = static_cast<const BodyRec*>(from->getUserPointer());
-      if (rec->component->IsKinematic()) object = rec->object;
-    } else if (static_cast<const ColliderRec*>(from->getUserPointer())->Trigger()) {
-      object = static_cast<const ColliderRec*>(from->getUserPointer())->object;
-    }
-    btRigidBody* root = object ? characterOf(object) : nullptr;
-    if (root && root != to) followers.push_back({to, root, root->getWorldTransform().inverse() * to->getWorldTransform()});
-  }
-  for (auto& j : source.joints) {
-    auto* p2p = dynamic_cast<btPoint2PointConstraint*>(j->constraint.get());
-    if (!p2p) continue;
-    auto* a = static_cast<btRigidBody*>(copyOf(&p2p->getRigidBodyA()));
-    auto* b = static_cast<btRigidBody*>(copyOf(&p2p->getRigidBodyB()));
-    auto c = std::make_unique<btPoint2PointConstraint>(*a, *b, p2p->getPivotInA(), p2p->getPivotInB());
-    c->setEnabled(p2p->isEnabled());
-    world.addConstraint(c.get(), true);
-    constraints.push_back(std::move(c));
-  }
+  bench::BareLevel bare(level.engine.Service<PhysicsWorld>().Internals(), level.characters);
   long step = 0;
+  std::vector<Vec3> velocities(bare.characters.size());
   auto one = [&] {
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-      const Vec3 v = level.Run(i, step);
-      characters[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
-    }
-    for (const Follower& f : followers) {
-      const btTransform t = f.root->getWorldTransform() * f.offset;
-      f.object->setWorldTransform(t);
-      if (!btRigidBody::upcast(f.object)) f.object->setInterpolationWorldTransform(t);
-    }
-    world.stepSimulation(kDt, 0, kDt);
+    for (std::size_t i = 0; i < velocities.size(); ++i) velocities[i] = level.Run(i, step);
+    bare.Step(velocities, kDt);
     ++step;
   };
   for (int i = 0; i < kWarmUp; ++i) one();
-  TimeSteps(state, world, one, nullptr);
-  CountWorld(state, world);
-  for (auto& c : constraints) world.removeConstraint(c.get());
-  for (auto& o : objects) world.removeCollisionObject(o.get());
+  TimeSteps(state, bare.world, one, nullptr);
+  CountWorld(state, bare.world);
 }
 BENCHMARK(BM_LevelStepBareBullet)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/input/InputAxes.h"
+#include "platform/core/SettingsStore.h"
 #include "render/Framebuffer.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"

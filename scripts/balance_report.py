@@ -492,14 +492,26 @@ def build(args):
             rounds += [json.loads(l) for l in f if l.strip()]
     if not rounds:
         raise SystemExit("balance: no rounds to report")
+    # Whatever order the rounds came back in (jobs, cluster batches), the same rounds give the same report.
+    rounds.sort(key=lambda r: (r["skill"], r["level"], r["seed"]))
+    played = collections.Counter((r["skill"], r["level"], r["seed"]) for r in rounds)
+    twice = sorted(k for k, n in played.items() if n > 1)
+    if twice:
+        raise SystemExit("balance: round %s level %d seed %d is in the rounds more than once" % twice[0])
     groups = collections.defaultdict(list)
     for r in rounds:
         groups[(r["skill"], r["level"])].append(r)
     by_skill = collections.defaultdict(dict)
     for (skill, level), rs in sorted(groups.items()):
         by_skill[skill][str(level)] = summarise(rs)
-    report = {"rounds": len(rounds), "command": args.command, "wall_seconds": args.wall_seconds,
-              "by_skill": by_skill}
+    report = {"rounds": len(rounds), "command": args.command, "wall_seconds": args.wall_seconds}
+    # What played the rounds: the knobs as tuned (pocket-heist --headless --knobs), the binary, the commit.
+    if args.knobs:
+        with open(args.knobs) as f:
+            report["knobs"] = {name: knob["value"] for name, knob in json.load(f).items()}
+    report["binary_sha256"] = args.binary_sha256
+    report["commit"] = args.commit
+    report["by_skill"] = by_skill
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.out, "balance.json"), "w") as f:
         json.dump(report, f, indent=1)
@@ -519,6 +531,9 @@ def main():
     b.add_argument("--out", required=True)
     b.add_argument("--command")
     b.add_argument("--wall-seconds", type=int)
+    b.add_argument("--knobs", help="the binary's --knobs listing for the run")
+    b.add_argument("--binary-sha256")
+    b.add_argument("--commit")
     b.add_argument("rounds", nargs="+")
     args = parser.parse_args()
     extract(args) if args.what == "extract" else build(args)

@@ -23,7 +23,11 @@ GROUP[test]="${GROUP[run]} ${GROUP[window]}
   libgtest-dev libgmock-dev libebur128-dev
   xvfb xauth libxtst6 python3
   desktop-file-utils
-  python3-matplotlib python3-scipy"  # the balance report's plots; the scripts' statistics (same-placements.sh)
+  python3-matplotlib python3-scipy python3-distributed python3-tqdm"
+# The balance report and the analysis scripts (/usr/bin/python3): python3-matplotlib draws the
+# plots; python3-scipy gives the statistics (same-placements.sh's chi-square, the variants report's
+# paired tests); python3-distributed plays the rounds on a Dask cluster (balance.sh --scheduler)
+# and python3-tqdm shows their progress.
 GROUP[bench]="${GROUP[run]} libbenchmark-dev"
 GROUP[web]="${GROUP[run]} emscripten dpkg-dev chromium python3
   brotli python3-fonttools zip"  # web: precompressed assets, the subset font, the dist archive

@@ -33,6 +33,7 @@
 #include "render/Controls.h"
 #include "render/Renderer.h"
 #include "sound/SoundListener.h"
+#include "ui/Notice.h"
 #include "platform/core/StoredKeys.h"
 
 namespace heist {
@@ -171,6 +172,11 @@ bool BrowserGame::StartupStep() {
         emscripten_cancel_main_loop();
         return false;
       }
+      // Where nothing this page plays is kept, it says so for as long as it plays.
+      if (BrowserStorageMode() == BrowserProfileMode::Refused)
+        engine.Service<Notices>().Raise(NoticeReason::StorageRefused);
+      if (BrowserStorageMode() == BrowserProfileMode::OnTheSide)
+        engine.Service<Notices>().Raise(NoticeReason::PracticeLink);
       break;
     case kPlaybackStep:
       // Web Audio starts suspended until the player's first tap; the page script resumes it then.

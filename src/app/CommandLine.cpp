@@ -128,6 +128,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the window at --at, offscreen, and exit");
   app.add_option("--at", o.at, "When to take the screenshot: start, end, fight, pause, settings or SECONDS into the round")
       ->check([](const std::string& v) { return ParseShotMoment(v) ? std::string() : std::string("expects start, end, fight, pause, settings or a number of seconds"); });
+  app.add_option("--tune", o.tune, "Headless: override the level's knobs for this run from a JSON object of name: number");
+  app.add_flag("--knobs", o.knobs, "Headless: print every knob (default, range, value after --tune) as JSON and exit");
   app.add_flag("--cheats", o.cheats, "Let ten quick taps on the top-left corner open the cheat menu");
   std::string size;
   app.add_option("--size", size, "Windowed: the window's size, and the screenshot's, as WxH pixels (390x844)")
@@ -148,6 +150,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "pocket-heist: " + OneLine(e.what());
     result.exitCode = 2;
   }
+  if (result.exitCode < 0 && o.screenshot && o.headless) {
+    // A picture is the window's: a headless run draws nothing and would write no file.
+    result.error = "pocket-heist: --screenshot is the window's; leave out --headless";
+    result.exitCode = 2;
+  }
   if (result.exitCode < 0 && o.audio && !o.headless) {
     // The window plays to the speakers; recording is the simulated run's.
     result.error = "pocket-heist: --audio needs --headless";
@@ -156,6 +163,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (result.exitCode < 0 && (o.log || o.verbose) && !o.headless) {
     // The window keeps its own log in the profile folder.
     result.error = std::string("pocket-heist: ") + (o.log ? "--log" : "--verbose") + " needs --headless";
+    result.exitCode = 2;
+  }
+  if (result.exitCode < 0 && (o.tune || o.knobs) && !o.headless) {
+    // A tuned run is a lab run; a person's game plays the level as authored.
+    result.error = std::string("pocket-heist: ") + (o.tune ? "--tune" : "--knobs") + " needs --headless";
     result.exitCode = 2;
   }
   if (result.exitCode < 0 && !size.empty()) o.size = ParsePixelSize(size);

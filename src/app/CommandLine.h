@@ -32,6 +32,8 @@ struct Options {
   std::string at = "start";               // when: start, end, fight, pause, settings, or seconds into the round
   std::optional<PixelSize> size;          // windowed: the window's first size, and the screenshot's
   bool cheats = false;                    // the hidden cheat menu answers its ten taps
+  std::optional<std::string> tune;        // headless: knob overrides for the run (JSON object)
+  bool knobs = false;                     // headless: print every knob (as tuned) as JSON and exit
 };
 
 struct ParseResult {

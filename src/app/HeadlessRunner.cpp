@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/Invariants.h"
 #include "app/GameSession.h"
 #include "characters/Collector.h"
+#include "content/Knobs.h"
 #include "content/Level.h"
 #include "content/Sounds.h"
 #include "flow/GameManager.h"
@@ -73,6 +75,19 @@ RoundOutcome ReadOutcome(const GameManager& gm) {
   return o;
 }
 
+// The run's knobs as --tune sets them; the reason when the file is unreadable, is not JSON or
+// names a bad knob or value.
+std::optional<std::string> TuneRun(const Options& options, content::Tuning& tuning) {
+  if (!options.tune) return std::nullopt;
+  const std::string& file = *options.tune;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "--tune: cannot read " + file;
+  const auto overrides = nlohmann::ordered_json::parse(in, nullptr, false);
+  if (overrides.is_discarded()) return "--tune: " + file + " is not JSON";
+  if (auto error = tuning.Apply(overrides)) return "--tune " + file + ": " + *error;
+  return std::nullopt;
+}
+
 bool StrictStop(Engine& engine, bool strict) {
   if (!strict || engine.Failures().Total() == 0) return false;
   const auto& first = engine.Failures().Entries().front();
@@ -86,6 +101,15 @@ bool StrictStop(Engine& engine, bool strict) {
 int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& hooks) {
   GameSession session(options);
   Engine& engine = session.engine;
+  content::Tuning& tuning = engine.Context().Get<content::Tuning>();
+  if (auto error = TuneRun(options, tuning)) {
+    std::fprintf(stderr, "pocket-heist: %s\n", error->c_str());
+    return 2;
+  }
+  if (options.knobs) {
+    out << tuning.ToJson().dump(2) << '\n' << std::flush;
+    return out ? 0 : 1;
+  }
   // Information only when asked for: stderr carries the warnings and errors.
   engine.LogLines().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.log) {
@@ -191,13 +215,20 @@ int RunHeadless(const Options& options, std::ostream& out, const HeadlessHooks& 
   }
   if (invariants) invariants->Watch(nullptr);
   engine.Settings().Flush();
+  // Progress the summaries printed but the profile never got fails the run, as a lost trace does.
+  const bool saveFailed = engine.Settings().Dirty();
+  if (saveFailed) {
+    const auto file = engine.Settings().FilePath();
+    std::fprintf(stderr, "pocket-heist: the profile could not be saved to %s\n",
+                 file ? file->c_str() : "its folder");
+  }
   // A recording that could not be written fails the run as a failed trace does: said once, exit 1.
   bool audioFailed = false;
   if (AudioService* audio = engine.FindService<AudioService>(); audio && !audio->FinishRecording()) {
     std::fprintf(stderr, "pocket-heist: cannot write %s\n", options.audio ? options.audio->c_str() : "the audio file");
     audioFailed = true;
   }
-  return summariesFailed || audioFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
+  return summariesFailed || audioFailed || saveFailed || engine.TraceOut().WriteFailed() ? 1 : 0;
 }
 
 }  // namespace heist

@@ -1,6 +1,8 @@
 #include "app/OptionPaths.h"
 
+#include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "platform/core/ProfileFile.h"
 #include "platform/services/ProfileFolder.h"
 #include "platform/core/SettingsStore.h"
+#include "ui/Notice.h"
 
 namespace heist {
 
@@ -20,6 +23,20 @@ std::optional<std::string> OpenOptionPaths(Engine& engine, const Options& option
     else if (defaultFolder) folder = DefaultProfileFolder();
     if (folder) {
       const std::filesystem::path opened = OpenProfileFolder(*folder);
+      // Before anything in the folder is touched (the log rewritten, stale temporaries swept):
+      // another game may be writing there.
+      ProfileHold hold = HoldProfileFolder(opened);
+      if (!hold) {
+        if (!hold.busy) throw std::runtime_error("profile folder " + opened.string() + ": " + hold.error);
+        if (options.headless) throw std::runtime_error(ProfileInUseText(hold));
+        // A second window plays on, from a profile in memory, and says so.
+        std::fprintf(stderr, "pocket-heist: %s: this game keeps its progress in memory only\n",
+                     ProfileInUseText(hold).c_str());
+        engine.Service<Notices>().Raise(NoticeReason::ProfileInUse);
+        if (options.trace) engine.TraceOut().OpenFile(*options.trace);
+        return std::nullopt;
+      }
+      engine.Service<ProfileLock>().Keep(std::move(hold));
       if (logInFolder) {
         // Never through a FIFO, a device or a folder someone put there: then stderr it is.
         if (OpenedFile log = OpenProfileFileForRewriting(opened / kLogFileName))

@@ -14,8 +14,10 @@ class Engine;
 inline constexpr const char* kLogFileName = "pocket-heist.log";
 inline constexpr std::uintmax_t kMaxLogBytes = 1 << 20;
 
-// Opens the profile folder (--profile, else the player's default folder when `defaultFolder`),
-// then the trace file. Returns the error of a path that cannot be used. With `logInFolder`, the
+// Opens the profile folder (--profile, else the player's default folder when `defaultFolder`)
+// and holds it (ProfileLock) before touching anything in it, then the trace file. A profile that
+// another game holds is an error headless ("profile in use by process N"); a window plays on from
+// a profile in memory and raises the ProfileInUse notice. Returns the error of a path that cannot be used. With `logInFolder`, the
 // engine's log lines go to kLogFileName in the profile folder once it is open (before the
 // settings are read, so a line about a bad settings file lands there too); without a folder, or
 // when the log file cannot be opened as a regular file, they stay on stderr.

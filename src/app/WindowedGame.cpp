@@ -19,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SettingsStore.h"
 #include "sound/SoundListener.h"
+#include "ui/Notice.h"
 #include "ui/PauseMenu.h"
 
 #if HEIST_HAS_RENDER
@@ -133,6 +134,7 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
   HapticCues haptics(engine);
   renderer.feedback = &feedback;
   InputAxes& input = engine.Service<InputAxes>();
+  Notices& notices = engine.Service<Notices>();
   VirtualJoystick joystick;
   bool held = false, focused = true;
   double last = window.Seconds();
@@ -170,6 +172,10 @@ int RunWindowed(const Options& options, const WindowedHooks& hooks) {
     }
     const bool pausedFrame = engine.Paused();
     engine.RunFrame(FrameTicks(real));
+    // Still dirty after the frame's own flush: the profile cannot be written. Said on screen for
+    // as long as it lasts.
+    if (engine.Settings().Dirty()) notices.Raise(NoticeReason::ProgressNotSaved);
+    else notices.Clear(NoticeReason::ProgressNotSaved);
     if (s.focused != focused) audio.Suspend(!s.focused);
     focused = s.focused;
     // A paused world stands still on screen too.

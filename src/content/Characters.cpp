@@ -13,6 +13,7 @@
 #include "characters/PlayerPockets.h"
 #include "content/Bindings.h"
 #include "content/Goods.h"
+#include "content/Knobs.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
 #include "flow/GameManager.h"
@@ -33,9 +34,6 @@ constexpr float kHeight = 1.8f;
 constexpr float kShoulderY = 1.32f;
 constexpr float kUpperArm = 0.36f;
 constexpr float kForearm = 0.34f;
-// How close an item must come to fly to the character: the body's own girth, so it is taken on
-// touch. A wider reach sweeps a shop clean in one pass and cuts rounds short.
-constexpr float kPickupRadius = 0.45f;
 constexpr float kSensorRadius = 2.4f;  // how close an item must pass to turn a bot's head
 
 struct Arm {
@@ -175,14 +173,16 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastM
   pickup.SetLayer(Layers::Collector);
   auto& volume = pickup.AddComponent<SphereCollider>();
   volume.isTrigger = true;
-  volume.radius = kPickupRadius;
-  volume.center = {0, kPickupRadius, 0};  // resting on the floor, so the flattest item is in reach
+  const float reach = RunTuning().Float("pickup.reach");
+  volume.radius = reach;
+  volume.center = {0, reach, 0};  // resting on the floor, so the flattest item is in reach
 
+  const float speed = RunTuning().Float(std::string("speed.") + who.name);
   if (player) {
     auto& move = root.AddComponent<PlayerMovement>();
     move._animationController = &animation;
     move.anim = &graph;
-    move._speed = who.speed / kStepSeconds;  // the movement scales by the step length
+    move._speed = speed / kStepSeconds;  // the movement scales by the step length
     move.playerCollector = &collector;
     move.stunEffect = &stun;
     move.canMove = false;  // stands on the start prompt; the first tap lets it run
@@ -190,7 +190,7 @@ Collector& BuildCharacter(Scene& s, Palette& p, SceneObject& parent, const CastM
     root.AddComponent<MovementBinding>().movement = &move;
   } else {
     auto& agent = root.AddComponent<NavAgent>();
-    agent.speed = who.speed;
+    agent.speed = speed;
     agent.acceleration = 30.0f;
     agent.stoppingDistance = 0.0f;
     agent.radius = kRadius;

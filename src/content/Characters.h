@@ -23,7 +23,7 @@ struct Palette;
 struct CastMember {
   const char* name;
   Color body;
-  float speed;  // units per second
+  float speed;  // units per second, as authored (the default of its speed knob)
   Vec3 spawn;   // on the hub's floor
   float yawDeg;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
+#include "content/Knobs.h"
 #include "content/Palette.h"
 #include "content/Rooms.h"
 #include "content/Shapes.h"
@@ -95,6 +97,7 @@ SceneObject& RoomKit::Loose(Good good, Vec3 at, float yawDeg, float height) {
 }
 
 void RoomKit::LooseRow(Good good, Vec3 from, Vec3 to, int count) {
+  count = std::max(1, count + rowStock);
   // Items closer than their own diagonal would shove each other off the floor at the first step,
   // so a row too short for its count folds into lines, each one pitch nearer the room's middle.
   const Vec3 size = Look(good).size;
@@ -148,9 +151,10 @@ void RoomKit::Crate(Good good, Vec3 at, float yawDeg) {
   keeper.rends.push_back(&Panel(scene, crate, "Back", {0, 0.35f, -0.46f}, {1.0f, 0.5f, 0.08f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Left", {-0.46f, 0.35f, 0}, {0.08f, 0.5f, 0.84f}, palette));
   keeper.rends.push_back(&Panel(scene, crate, "Right", {0.46f, 0.35f, 0}, {0.08f, 0.5f, 0.84f}, palette));
-  // Two layers of four, heaped over the rim when the goods are tall.
+  // Layers of four (two as authored), heaped over the rim when the goods are tall.
   const float h = Look(good).size.y;
-  for (int layer = 0; layer < 2; ++layer) {
+  const int layers = RunTuning().Whole("depth.crate_layers");
+  for (int layer = 0; layer < layers; ++layer) {
     const float y = 0.1f + h * 0.5f + kLift + static_cast<float>(layer) * (h + kLift);
     for (Vec3 slot : {Vec3(-0.2f, y, -0.2f), Vec3(0.2f, y, -0.2f), Vec3(-0.2f, y, 0.2f), Vec3(0.2f, y, 0.2f)})
       Stock(keeper, good, crate, slot, static_cast<float>(layer) * 45.0f);
@@ -166,9 +170,10 @@ void RoomKit::MayoStand(Vec3 at, float yawDeg, Good good) {
   keeper.rends.push_back(&Panel(scene, stand, "Shelf", {0, 0.06f, 0}, {1.3f, 0.12f, 0.5f}, palette));
   keeper.rends.push_back(&Panel(scene, stand, "Board", {0, 0.5f, -0.27f}, {1.3f, 0.9f, 0.06f}, palette));
   // Jars turned so that their own left faces out of the open front.
-  // Two rows of four, the back row on a step up.
+  // Rows of four (two as authored), the back row on a step up.
   const float y = 0.12f + Look(good).size.y * 0.5f + kLift;
-  for (int row = 0; row < 2; ++row)
+  const int rows = RunTuning().Whole("depth.stand_rows");
+  for (int row = 0; row < rows; ++row)
     for (float x : {-0.45f, -0.15f, 0.15f, 0.45f})
       Stock(keeper, good, stand, {x, y + static_cast<float>(row) * 0.08f, 0.12f - static_cast<float>(row) * 0.22f}, 90.0f);
 }
@@ -182,9 +187,10 @@ void RoomKit::SnaksBin(Vec3 at, float yawDeg, Good good) {
   keeper.rends.push_back(&Panel(scene, bin, "Tray", {0, 0.1f, 0}, {1.2f, 0.2f, 0.9f}, palette));
   keeper.rends.push_back(&Panel(scene, bin, "Lip", {0, 0.28f, -0.42f}, {1.2f, 0.16f, 0.06f}, palette));
   const float y = 0.2f + Look(good).size.y * 0.5f + kLift;
-  for (Vec3 slot : {Vec3(-0.4f, y, -0.22f), Vec3(0.0f, y, -0.22f), Vec3(0.4f, y, -0.22f), Vec3(-0.4f, y, 0.08f),
-                    Vec3(0.0f, y, 0.08f), Vec3(0.4f, y, 0.08f), Vec3(-0.2f, y, 0.32f), Vec3(0.2f, y, 0.32f)})
-    Stock(keeper, good, bin, slot, 0.0f);
+  const Vec3 slots[] = {Vec3(-0.4f, y, -0.22f), Vec3(0.0f, y, -0.22f), Vec3(0.4f, y, -0.22f), Vec3(-0.4f, y, 0.08f),
+                        Vec3(0.0f, y, 0.08f),  Vec3(0.4f, y, 0.08f),   Vec3(-0.2f, y, 0.32f), Vec3(0.2f, y, 0.32f)};
+  const int filled = std::min(RunTuning().Whole("depth.bin_slots"), static_cast<int>(std::size(slots)));
+  for (int i = 0; i < filled; ++i) Stock(keeper, good, bin, slots[i], 0.0f);
 }
 
 void RoomKit::BoxPyramid(Good good, Vec3 at, float yawDeg, int rows) {

@@ -29,6 +29,7 @@ struct RoomKit {
   SceneObject& root;  // the room object (carries the LevelPart)
   LevelPart& part;
   int serial = 0;     // numbers the room's objects
+  int rowStock = 0;   // items added to each loose row (the room's stock knob)
 
   std::string Name(const char* what);
   MaterialRef Goods(Good good);
@@ -40,9 +41,9 @@ struct RoomKit {
   // A spot that shows one of `choices` at `at`; all alternatives listed in the room.
   void Variant(std::initializer_list<Good> choices, Vec3 at, float yawDeg = 0.0f);
 
-  // A generic crate (tag "Untagged") or a tagged one ("Mayo", "Snaks"), holding two layers of 2 x 2 items.
+  // A generic crate (tag "Untagged") or a tagged one ("Mayo", "Snaks"), holding layers of 2 x 2 items.
   void Crate(Good good, Vec3 at, float yawDeg = 0.0f);
-  // An open-fronted stand of four jars whose tag throws them out of the front.
+  // An open-fronted stand of rows of four jars whose tag throws them out of the front.
   void MayoStand(Vec3 at, float yawDeg, Good good = Good::Mayo);
   // A low tray of goods that pops them up a little.
   void SnaksBin(Vec3 at, float yawDeg, Good good = Good::Chips);

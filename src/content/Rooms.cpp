@@ -1,6 +1,7 @@
 #include "content/Rooms.h"
 
 #include "content/Displays.h"
+#include "content/Knobs.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
 #include "platform/core/Scene.h"
@@ -34,7 +35,9 @@ RoomKit Shell(Scene& s, Palette& p, SceneObject& side, const char* name, Color f
   Decor(s, root, "DoorSign", {0.0f, kWallHeight + 0.3f, -t * 0.5f}, MeshKind::Box, {kDoorHalfWidth * 2.0f, 0.6f, 0.3f},
         signColor);
   Decor(s, root, "DoorMat", {0.0f, 0.01f, 0.9f}, MeshKind::Plane, {kDoorHalfWidth * 2.0f - 0.4f, 1.0f, 1.4f}, signColor);
-  return RoomKit{s, p, root, part};
+  RoomKit kit{s, p, root, part};
+  kit.rowStock = RunTuning().Whole(std::string("stock.") + name);
+  return kit;
 }
 
 // ---- left side ----

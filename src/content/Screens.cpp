@@ -34,6 +34,7 @@
 #include "ui/LoseScreen.h"
 #include "ui/LoseScreenTimer.h"
 #include "ui/Money.h"
+#include "ui/Notice.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayerSettings.h"
 #include "ui/SettingToggle.h"
@@ -546,6 +547,17 @@ Screens BuildScreens(Scene& s, GameManager& gm, bool cheatMenu) {
   out.cheatMenuImage = hidden.Object();
 
   // ---- the pause menu and the settings panel: last, so they draw over everything else ----
+  // Why progress is not being kept, if it is not: a strip along the bottom edge, under the
+  // joystick, on every screen and while paused.
+  SceneObject& noticeObj = Place(s, "Notice", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  noticeObj.SetProcessMode(ProcessMode::Always);
+  Notice& notice = noticeObj.AddComponent<Notice>();
+  Image& noticeBack = Box(s, "NoticePanel", noticeObj, kBottom, {5.2f, 0.42f}, {0.0f, 0.22f}, kPanel, "rounded");
+  notice._panel = noticeBack.Object();
+  notice._text = Text(s, "NoticeText", noticeBack.Object(), kCenter, {0.0f, 0.0f}, "", kSmall, kGold,
+                      TextAlign::Center, 5.0f);
+  noticeBack.Object().SetActive(false);
+
   SceneObject& pauseObj = Place(s, "Pause", canvasObj, kStretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   pauseObj.SetProcessMode(ProcessMode::Always);
   PauseMenu& pause = pauseObj.AddComponent<PauseMenu>();

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "flow/TraceEvents.h"
+#include "ui/CoinsSpawner.h"
 #include "ui/InGameScreen.h"
 #include "ui/LeaderBoard.h"
 #include "ui/Money.h"
@@ -190,12 +191,15 @@ GameManager::Payout GameManager::PayoutFor(int rosterSize, int placement) {
   return {true, kCoins[placement - 1], placement <= winningPlaces};
 }
 
+int GameManager::PlayedLevel() const { return _outcome.ended ? _outcome.level : CheckedSub(LVL(), 1); }
+
 void GameManager::EndRound() {
   roundStarted = false;  // from here on the end never runs again
   joyCanvas->SetActive(false);
   ColorManager_->ColorNumber(Random::Range(0, 10));
   SmallLeaderboard::Instance()->Close();
   // Saturates: a career at the top level plays it again rather than stopping the round here.
+  _outcome.level = LVL();
   LVL(SaturatingAdd(LVL(), 1));
 
   const int size = static_cast<int>(players.size());
@@ -221,6 +225,8 @@ void GameManager::EndRound() {
   if (!payout.found) return;  // no player in a playable roster: nothing is paid, nothing opens
 
   Money::Instance()->Add(MoneyType::Virtual, payout.coins, true);
+  // Owed before the end screen's report saves the raised level, so both land in one write.
+  CoinsSpawner::StoreOwed(payout.coins);
   if (payout.win)
     UIManager::Instance()->OnWin();
   else

@@ -95,8 +95,12 @@ class GameManager : public Component {
     std::vector<LeaderBoardEntry> roster;  // rank order at the end
     int placement = 0;                     // 1-based; 0 when the player was not in the roster
     Payout payout;
+    int level = 0;                         // the level played (LVL before the end raised it)
   };
   const Outcome& RoundOutcome() const { return _outcome; }
+  // The level the round that ended was played at: LVL - 1, except where LVL stays at the top
+  // level and that level is played again.
+  int PlayedLevel() const;
 
   // How far the round has come, 0..1, as the level bar shows it: the larger of the share of the
   // round's time gone and the share of the level's items taken since the first running step. It

@@ -27,8 +27,8 @@ void GameManager::LevelMetricasStart() {
 }
 
 void GameManager::LevelMetricasFinish(const std::string& endGameType) {
-  // The end of the round has already raised LVL for the next one: the level played is one less.
-  const int played = CheckedSub(LVL(), 1);
+  // The end of the round has already raised LVL for the next one; at the top level it stays.
+  const int played = PlayedLevel();
   ReportLevel("level_finish", played, &endGameType);
   Log::Info("{}Level End", played);
 }

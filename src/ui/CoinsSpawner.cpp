@@ -42,6 +42,16 @@ void CoinsSpawner::PayCoinsOwed() {
   }
 }
 
+void CoinsSpawner::StoreOwed(int amount) {
+  const int coins = std::clamp(amount, 0, MaximalCoinsCount);
+  Settings().SetInt(kCoinsOwedCountKey, coins);
+  Settings().SetInt(kCoinsOwedAmountKey, coins > 0 ? amount : 0);
+}
+
+void CoinsSpawner::ForfeitUnclaimed() {
+  if (!_claimed) StoreOwed(0);
+}
+
 void CoinsSpawner::TakeOffOwed(int amount) {
   SettingsStore& store = Settings();
   store.SetInt(kCoinsOwedCountKey, std::max(store.GetInt(kCoinsOwedCountKey, 0) - 1, 0));
@@ -83,9 +93,7 @@ void CoinsSpawner::SpawnCoinsFromWinScreen() {
   Money& money = *Money::Instance();
   const int a = money.VirtualAmount();
   // Stored with the claim: a crash before the last coin lands leaves them owed to the next load.
-  const int coins = std::clamp(a, 0, MaximalCoinsCount);
-  Settings().SetInt(kCoinsOwedCountKey, coins);
-  Settings().SetInt(kCoinsOwedAmountKey, coins > 0 ? a : 0);
+  StoreOwed(a);
   Spawn(a, true);
   money.VirtualAmount(CheckedSub(money.VirtualAmount(), a));
   StartRoutine(WaitForAllCoinsDisappear());

@@ -3,9 +3,12 @@
 // and fly to the wallet's coin icon; each arrival adds its share to the balance. After a claim
 // from an end screen it waits for the last coin and then starts the loading overlay.
 //
-// The claimed coins still in the air are stored (CoinsOwedCount, CoinsOwedAmount; each arrival
-// takes itself off both), so a crash during the flight does not lose them: the next load pays
-// them, coin by coin, right after the round manager's start-up.
+// The round's payout is stored as owed (CoinsOwedCount, CoinsOwedAmount) from the round's end,
+// in the same write as the raised level; the claim stores what it flies (doubled after a watched
+// advert) and each arrival takes itself off both. So a crash, a kill or quitting on an end screen
+// or during the flight loses nothing the player could still claim: the next load pays it, coin by
+// coin, right after the round manager's start-up. The lose screen's count-down running out gives
+// an unclaimed payout up.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -37,6 +40,12 @@ class CoinsSpawner : public Component {
   void SpawnCoinsFromWinScreen();
 
   const std::vector<Ref<Coin>>& Coins() const { return _coins; }
+
+  // Stores `amount` as owed in the coins a claim of it would make (none for 0 or less). The round's
+  // end calls it with the payout, before the end screens report (and so save) the raised level.
+  static void StoreOwed(int amount);
+  // The payout was not claimed in time: nothing is owed any more, unless a claim is flying it in.
+  void ForfeitUnclaimed();
 
   // Pays the claimed coins a crash kept from arriving, one by one through what an arrival adds
   // (money, game score, rank progress), so the rank check sees every step.

@@ -12,7 +12,7 @@
 namespace heist {
 
 void LoseScreen::OnEnabled() {
-  _currentLevel->Text("LEVEL " + std::to_string(CheckedSub(GM_->LVL(), 1)));
+  _currentLevel->Text("LEVEL " + std::to_string(GM_->PlayedLevel()));
   if (_placement) {
     const GameManager::Outcome& end = GM_->RoundOutcome();
     _placement->Text(PlacementText(end.placement, static_cast<int>(end.roster.size())));

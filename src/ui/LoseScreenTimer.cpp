@@ -5,6 +5,7 @@
 #include "flow/Communicator.h"
 #include "flow/SceneTransition.h"
 #include "platform/core/Engine.h"
+#include "ui/CoinsSpawner.h"
 #include "platform/presentation/Image.h"
 #include "platform/presentation/Label.h"
 #include "platform/animation/TweenService.h"
@@ -31,6 +32,8 @@ Routine LoseScreenTimer::CountDown() {
     if (_counter < 0) break;
   }
   Communicator::Instance()->Restart();
+  // The payout was not claimed: it is not owed to the next load either.
+  if (Ref<CoinsSpawner> spawner = CoinsSpawner::Instance()) spawner->ForfeitUnclaimed();
   // The round has ended for this load: the restart is a fresh load of the level.
   _sceneTransition->StartLoading();
 }

@@ -23,7 +23,7 @@ constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
 void WinScreen::OnEnabled() {
-  _level->Text("LEVEL " + std::to_string(CheckedSub(GM_->LVL(), 1)));
+  _level->Text("LEVEL " + std::to_string(GM_->PlayedLevel()));
   for (auto& b : _buttonsToDisable) b->Object().SetActive(true);
   auto& tweens = GetEngine().Service<TweenService>();
   for (auto& t : _textToFade) tweens.Fade(*t, 1.0f, 0.0f);

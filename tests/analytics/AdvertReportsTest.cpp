@@ -61,6 +61,23 @@ TEST_F(Adverts, ReportsCarryTheStoredPlacementInLowerCaseAndTheRoundSnapshot) {
   EXPECT_EQ(Reported()[3], (AnalyticsEvent{"rate_us", {{"show_reason", std::string("after_level")}, {"rate_result", 5}}}));
 }
 
+// Distinct counters: each field carries its own (a swap of two would show).
+TEST_F(Adverts, TheWatchedReportCarriesEachCounterInItsOwnField) {
+  Settings().SetInt("LevelNumber", 7);
+  Settings().SetInt("playedLevelsCount", 3);  // the start makes it 4
+  Settings().SetInt("LevelLoop", 2);
+  Settings().SetInt("CurrentLevel", 4);  // the level's name counts from one past it
+  hub->StartLevel();
+  AppsFlyerAdapter::OnAdAvailable(AdType::Reward, "DoubleCoins_WIN", true);
+  AppsFlyerAdapter::OnAdFinish({AdType::Reward, "watched"});
+  ASSERT_EQ(Reported().size(), 2u);
+  const AnalyticsParams& p = Reported()[1].params;
+  EXPECT_EQ(*p.Find("level_number"), AnalyticsValue(7));
+  EXPECT_EQ(*p.Find("level_name"), AnalyticsValue(std::string("5_level")));
+  EXPECT_EQ(*p.Find("level_count"), AnalyticsValue(4));
+  EXPECT_EQ(*p.Find("level_loop"), AnalyticsValue(2));
+}
+
 TEST_F(Adverts, StartedAndWatchedReportsNeedAnAvailabilityReportFirst) {
   EXPECT_THROW(AppsFlyerAdapter::OnAdStart(AdType::Reward, true), Failure);
   EXPECT_THROW(AppsFlyerAdapter::OnAdFinish({AdType::Interstitial, "watched"}), Failure);

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -169,6 +172,50 @@ TEST(AudioRecording, AnAudioFileThatCannotBeCreatedEndsTheRunWithTwo) {
   const Played run = Play(kSeed, std::string("/nonexistent-folder/run.wav"));
   EXPECT_EQ(run.exit, 2);
   EXPECT_TRUE(run.summaries.empty());
+}
+
+// A recording into a pipe cannot go back to fill in its sizes: it gets the streaming header
+// (sizes 0xFFFFFFFF, as players read pipes), the run succeeds, and every frame comes through.
+TEST(AudioRecording, ARecordingIntoAPipeHasAStreamingHeaderAndAllItsFrames) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("heist-audio-pipe-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string bin = "'" HEIST_BINARY "' --headless --rounds 1 --seed 3";
+  const std::string fifo = (dir / "fifo").string(), wav = (dir / "heard.wav").string();
+  const struct {
+    const char* what;
+    std::string script;
+  } cases[] = {
+      {"a FIFO", "mkfifo '" + fifo + "' && { cat '" + fifo + "' > '" + wav + "' & timeout 120 " + bin + " --audio '" +
+                     fifo + "' >/dev/null 2>/dev/null; code=$?; wait; exit $code; }"},
+      {"stdout's pipe through /dev/fd/3",
+       "set -o pipefail; timeout 120 " + bin + " --audio /dev/fd/3 3>&1 >/dev/null 2>/dev/null | cat > '" + wav + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(fifo);
+    const int status = std::system(("bash -c \"" + c.script + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(wav, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 44u);
+    auto u32 = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+      return v;
+    };
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(u32(4), 0xFFFFFFFFu);
+    EXPECT_EQ(bytes.substr(36, 4), "data");
+    EXPECT_EQ(u32(40), 0xFFFFFFFFu);
+    // A 25-second first round and its screens: at least that many stereo 16-bit frames.
+    const std::size_t frames = (bytes.size() - 44) / 4;
+    EXPECT_EQ((bytes.size() - 44) % 4, 0u);
+    EXPECT_GT(frames, static_cast<std::size_t>(25 * kAudioRate));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -53,10 +53,12 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
       {"--size", "+390x844"}, {"--size", "0x186x844"}, {"--size", "390 x844"}, {"--size", "9000x10"},
       {"--size", "390X844"}, {"--headless", "--size", "390x844"},
       {"--skill", "pro"}, {"--skill"}, {"--log", "run.log"}, {"--verbose"}, {"--headless", "--log"},
+      // A picture is the window's: headless it would write nothing and say nothing.
+      {"--headless", "--screenshot", "shot.png"}, {"--screenshot", "shot.png", "--at", "end", "--headless"},
   };
   for (const auto& args : bad) {
     ParseResult r = ParseCommandLine(args);
-    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args.back();
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
   }

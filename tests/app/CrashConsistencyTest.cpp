@@ -1,7 +1,11 @@
 // A headless run killed at each step of a sample of its file writes (the settings rewrites of the
-// round's end, the claim and the coin flight; every analytics append), then started again from
-// the same profile: no level is reported finished twice, the claimed coins all reach the wallet,
-// and the level number never goes back.
+// round's end, the claim and the coin flight; every analytics append, the end screen's report
+// among them), on the win screen and on the lose screen, and killed while a claim waits for its
+// advert; then started again from the same profile. No level is reported finished twice, the
+// level number never goes back, and the payout is never lost: once the owed coins are paid, the
+// wallet, the game score and the rank are what a player who was never killed has.
+//
+// Each scenario's kill points are dealt round-robin to shards, so ctest runs them side by side.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,12 +19,15 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "platform/services/AnalyticsService.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/services/AnalyticsService.h"
+#include "ui/WinScreen.h"
 
 namespace heist {
 namespace {
@@ -28,12 +35,30 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr std::uint64_t kSeed = 4;
+constexpr int kShards = 6;
 
-struct Step {
-  std::string what;  // "settings open", "analytics write", ...
-  int flush = 0;     // which settings rewrite (for settings steps)
+struct Scenario {
+  const char* name;
+  std::uint64_t seed;
+  const char* skill;
+  const char* result;  // how the round ends
+  bool advert;         // the win screen's claim waits for an advert that never comes
 };
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+// Seed 4 wins as the expert and loses as the novice.
+const Scenario kWin{"Win", 4, "expert", "win", false};
+const Scenario kLose{"Lose", 4, "novice", "lose", false};
+const Scenario kAdvert{"AdvertWait", 4, "expert", "win", true};
+
+Options FromProfile(const Scenario& s, const fs::path& profile) {
+  Options o;
+  o.headless = true;
+  o.seed = s.seed;
+  o.skill = s.skill;
+  o.profile = profile.string();
+  return o;
+}
 
 // Calls `onStep` after every step of every write of the store and the sink.
 void HookWrites(Engine& e, const std::function<void(const std::string&)>& onStep) {
@@ -42,20 +67,30 @@ void HookWrites(Engine& e, const std::function<void(const std::string&)>& onStep
       [onStep](std::string_view step) { onStep("analytics " + std::string(step)); });
 }
 
-Options FromProfile(const fs::path& profile) {
-  Options o;
-  o.headless = true;
-  o.seed = kSeed;
-  o.profile = profile.string();
-  return o;
-}
+// Makes the win screen's claim the advert one, the moment the screen is up; counts the frames
+// since, and stops the process `killAfter` frames into the wait (never, for 0).
+struct ClaimWithAdvert final : EngineService {
+  int killAfter = 0;
+  int waited = -1;
+  void EndFrame() override {
+    if (waited >= 0) {
+      if (++waited == killAfter) ::raise(SIGKILL);
+      return;
+    }
+    if (WinScreen* win = Engine::Current().CurrentScene().FindObjectOfType<WinScreen>(); win && !win->Claimed()) {
+      win->Claim(true);
+      waited = 0;
+    }
+  }
+};
 
 struct Disk {
-  int lvl = 0, money = 0, owed = 0;
+  int lvl = 0, money = 0, owed = 0, owedCount = 0, score = 0, rang = 0;
 };
 Disk Read(const fs::path& profile) {
   SettingsStore s(profile);
-  return {s.GetInt("LVL", 1), s.GetInt("money", 0), s.GetInt("CoinsOwedAmount", 0)};
+  return {s.GetInt("LVL", 1),           s.GetInt("money", 0),    s.GetInt("CoinsOwedAmount", 0),
+          s.GetInt("CoinsOwedCount", 0), s.GetInt("GameScore", 0), s.GetInt("GameRang", 0)};
 }
 
 std::vector<Json> Events(const fs::path& profile) {
@@ -65,55 +100,91 @@ std::vector<Json> Events(const fs::path& profile) {
   return out;
 }
 
-TEST(CrashConsistency, AKillAtAnyStepOfTheWritesLosesNoClaimAndRepeatsNoFinish) {
-  const fs::path base = fs::temp_directory_path() / ("heist-crash-" + std::to_string(::getpid()));
-  fs::remove_all(base);
+Json PlayOnce(const Options& o) {
+  Json summary;
+  HeadlessHooks hooks;
+  hooks.roundDone = [&](Engine&, const nlohmann::ordered_json& line) { summary = Json::parse(line.dump()); };
+  std::ostringstream out;
+  ::testing::internal::CaptureStderr();
+  const int exit = RunHeadless(o, out, hooks);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exit, 0);
+  return summary;
+}
 
-  // The writes of one round as they happen, with what each settings rewrite carries.
-  std::vector<Step> steps;
-  struct Carried {
-    int lvl, money, owedCount;
+// What a player who was never killed has: the first round played through, and the round that
+// follows it played from that profile (the same round a restart at level 2 plays).
+struct Reference {
+  std::vector<std::string> steps;  // the writes of the first round, in order
+  std::vector<int> flushOf;        // which settings rewrite each step belongs to
+  std::vector<Disk> flushes;       // what each rewrite carries
+  Json first, second;              // their summaries
+};
+
+Reference Dry(const Scenario& s, const fs::path& base) {
+  Reference r;
+  Engine* engine = nullptr;
+  HeadlessHooks hooks;
+  hooks.setUp = [&](Engine& e) {
+    engine = &e;
+    HookWrites(e, [&](const std::string& what) {
+      if (what == "settings open") {
+        const SettingsStore& st = engine->Settings();
+        r.flushes.push_back({st.GetInt("LVL", 1), st.GetInt("money", 0), st.GetInt("CoinsOwedAmount", 0),
+                             st.GetInt("CoinsOwedCount", 0), st.GetInt("GameScore", 0), st.GetInt("GameRang", 0)});
+      }
+      r.steps.push_back(what);
+      r.flushOf.push_back(static_cast<int>(r.flushes.size()) - 1);
+    });
   };
-  std::vector<Carried> flushes;
-  int payout = 0;
-  {
-    Engine* engine = nullptr;
-    HeadlessHooks hooks;
-    hooks.setUp = [&](Engine& e) {
-      engine = &e;
-      HookWrites(e, [&](const std::string& what) {
-        if (what == "settings open")
-          flushes.push_back({engine->Settings().GetInt("LVL", 1), engine->Settings().GetInt("money", 0),
-                             engine->Settings().GetInt("CoinsOwedCount", 0)});
-        steps.push_back({what, static_cast<int>(flushes.size()) - 1});
-      });
-    };
-    hooks.roundDone = [&](Engine&, const nlohmann::ordered_json& line) { payout = line.at("payout"); };
-    std::ostringstream out;
-    ASSERT_EQ(RunHeadless(FromProfile(base / "dry"), out, hooks), 0);
+  hooks.roundDone = [&](Engine&, const nlohmann::ordered_json& line) { r.first = Json::parse(line.dump()); };
+  std::ostringstream out;
+  EXPECT_EQ(RunHeadless(FromProfile(s, base / "dry"), out, hooks), 0);
+  r.second = PlayOnce(FromProfile(s, base / "dry"));
+  return r;
+}
+
+// The kill points of a scenario: step numbers (1-based) of the writes, or, for the advert wait,
+// frames into the wait.
+std::vector<int> KillPoints(const Scenario& s, const Reference& r) {
+  if (s.advert) return {1, 2, 10, 30, 120, 240};
+  const int payout = r.first.at("payout");
+  int raise = -1, firstCoin = -1, lastCoin = -1;
+  for (int f = 0; f < static_cast<int>(r.flushes.size()); ++f) {
+    if (raise < 0 && r.flushes[f].lvl == 2) raise = f;
+    if (firstCoin < 0 && r.flushes[f].money > 0) firstCoin = f;
+    if (lastCoin < 0 && r.flushes[f].money == payout) lastCoin = f;
   }
+  EXPECT_TRUE(raise >= 0 && firstCoin > raise && lastCoin >= firstCoin);
+  // The payout is owed in the very write that raises the level, before any report of the end.
+  EXPECT_EQ(r.flushes.at(static_cast<std::size_t>(raise)).owed, payout);
+  EXPECT_EQ(r.flushes.at(static_cast<std::size_t>(raise)).owedCount, std::min(payout, 35));
+  const std::set<int> sampled = {0, raise, firstCoin, (firstCoin + lastCoin) / 2, lastCoin};
+  std::vector<int> kills;
+  for (std::size_t k = 0; k < r.steps.size(); ++k)
+    if (r.steps[k].rfind("analytics", 0) == 0 || sampled.count(r.flushOf[k])) kills.push_back(static_cast<int>(k) + 1);
+  EXPECT_GT(kills.size(), 30u);
+  return kills;
+}
+
+class CrashConsistency : public ::testing::TestWithParam<std::tuple<Scenario, int>> {};
+
+TEST_P(CrashConsistency, AKillLosesNoPayoutRepeatsNoFinishAndNeverTakesTheLevelBack) {
+  const auto& [scenario, shard] = GetParam();
+  const fs::path base = fs::temp_directory_path() / ("heist-crash-" + std::string(scenario.name) + "-" +
+                                                     std::to_string(shard) + "-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  const Reference ref = Dry(scenario, base);
+  ASSERT_EQ(ref.first.at("result"), scenario.result);
+  const int payout = ref.first.at("payout");
   ASSERT_GT(payout, 0);
+  const std::vector<int> kills = KillPoints(scenario, ref);
 
-  // The sample: the first rewrite, the one that raises LVL, the claim, the first, a middle and
-  // the last coin's; every analytics step.
-  std::set<int> sampled = {0};
-  int firstCoin = -1, lastCoin = -1, raise = -1, claim = -1;
-  for (int f = 0; f < static_cast<int>(flushes.size()); ++f) {
-    if (raise < 0 && flushes[f].lvl == 2) raise = f;
-    if (claim < 0 && flushes[f].owedCount > 0) claim = f;
-    if (firstCoin < 0 && flushes[f].money > 0) firstCoin = f;
-    if (lastCoin < 0 && flushes[f].money == payout) lastCoin = f;
-  }
-  ASSERT_TRUE(raise >= 0 && claim >= 0 && firstCoin > claim && lastCoin >= firstCoin);
-  sampled.insert({raise, claim, firstCoin, (firstCoin + lastCoin) / 2, lastCoin});
-  std::vector<std::size_t> kills;
-  for (std::size_t k = 0; k < steps.size(); ++k)
-    if (steps[k].what.rfind("analytics", 0) == 0 || sampled.count(steps[k].flush)) kills.push_back(k + 1);
-  ASSERT_GT(kills.size(), 30u);
-
-  for (const std::size_t k : kills) {
-    SCOPED_TRACE("killed after step " + std::to_string(k) + " (" + steps[k - 1].what + " of rewrite " +
-                 std::to_string(steps[k - 1].flush) + ")");
+  for (std::size_t i = static_cast<std::size_t>(shard); i < kills.size(); i += kShards) {
+    const int k = kills[i];
+    SCOPED_TRACE(scenario.advert ? "killed " + std::to_string(k) + " frames into the advert's wait"
+                                 : "killed after step " + std::to_string(k) + " (" + ref.steps[k - 1] +
+                                       " of rewrite " + std::to_string(ref.flushOf[k - 1]) + ")");
     const fs::path profile = base / std::to_string(k);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -121,15 +192,19 @@ TEST(CrashConsistency, AKillAtAnyStepOfTheWritesLosesNoClaimAndRepeatsNoFinish) 
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDERR_FILENO);
       ::alarm(60);  // a hang ends the child instead of the test
-      std::size_t count = 0;
+      int count = 0;
       HeadlessHooks hooks;
       hooks.setUp = [&](Engine& e) {
+        if (scenario.advert) {
+          e.Service<ClaimWithAdvert>().killAfter = k;
+          return;
+        }
         HookWrites(e, [&](const std::string&) {
           if (++count == k) ::raise(SIGKILL);
         });
       };
       std::ostringstream out;
-      RunHeadless(FromProfile(profile), out, hooks);
+      RunHeadless(FromProfile(scenario, profile), out, hooks);
       ::_exit(0);
     }
     int status = 0;
@@ -137,24 +212,17 @@ TEST(CrashConsistency, AKillAtAnyStepOfTheWritesLosesNoClaimAndRepeatsNoFinish) 
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
     const Disk killed = Read(profile);
-    EXPECT_GE(killed.lvl, 1);
-    // The claim is on disk whole or not at all: landed and owed coins make the payout.
-    EXPECT_TRUE(killed.money + killed.owed == 0 || killed.money + killed.owed == payout)
-        << "money " << killed.money << " owed " << killed.owed;
+    ASSERT_TRUE(killed.lvl == 1 || killed.lvl == 2) << killed.lvl;
+    // From the raised level on, what has landed and what is owed make the payout.
+    if (killed.lvl == 2) EXPECT_EQ(killed.money + killed.owed, payout) << "money " << killed.money << " owed " << killed.owed;
+    else EXPECT_EQ(killed.money + killed.owed, 0);
 
-    // Started again from the same profile.
-    Json again;
-    HeadlessHooks hooks;
-    hooks.roundDone = [&](Engine&, const nlohmann::ordered_json& line) { again = Json::parse(line.dump()); };
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    const int exit = RunHeadless(FromProfile(profile), out, hooks);
-    ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(exit, 0);
-    EXPECT_EQ(again.at("level"), killed.lvl) << "the level stored is the one played";
-    EXPECT_EQ(again.at("next_level"), killed.lvl + 1);
-    EXPECT_EQ(again.at("money"), killed.money + killed.owed + again.at("payout").get<int>())
-        << "the coins owed were paid at the load";
+    // Started again: the owed coins are paid at the load, and the round played then is the one a
+    // player who was never killed plays next (or the first again, if the level had not moved).
+    const Json again = PlayOnce(FromProfile(scenario, profile));
+    const Json& want = killed.lvl == 2 ? ref.second : ref.first;
+    for (const char* key : {"level", "next_level", "payout", "money", "game_score", "rank"})
+      EXPECT_EQ(again.at(key), want.at(key)) << key;
 
     std::map<int, int> finishes;
     for (const Json& e : Events(profile))
@@ -164,6 +232,13 @@ TEST(CrashConsistency, AKillAtAnyStepOfTheWritesLosesNoClaimAndRepeatsNoFinish) 
   }
   fs::remove_all(base);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kills, CrashConsistency,
+                         ::testing::Combine(::testing::Values(kWin, kLose, kAdvert), ::testing::Range(0, kShards)),
+                         [](const ::testing::TestParamInfo<std::tuple<Scenario, int>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "Shard" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace heist

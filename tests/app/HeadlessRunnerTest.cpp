@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "app/OptionPaths.h"
 #include "characters/Collector.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/services/ProfileFolder.h"
 #include "ui/FirstRoundHint.h"
+#include "ui/Notice.h"
 
 namespace heist {
 namespace {
@@ -320,7 +323,8 @@ TEST(HeadlessRunner, TheTopLevelPlaysItsRoundsToTheirEnd) {
     EXPECT_GT(line.at("payout").get<int>(), 0);
     ASSERT_EQ(line.at("events").size(), 2u);
     EXPECT_EQ(line.at("events")[1].at("event"), "level_finish");
-    EXPECT_EQ(line.at("events")[1].at("params").at("level_number"), kTop - 1);
+    // The level played is reported, though LVL stays where it was.
+    EXPECT_EQ(line.at("events")[1].at("params").at("level_number"), kTop);
   }
 }
 
@@ -421,6 +425,78 @@ TEST_F(OutputPaths, AFailingTraceOrSummaryWriteIsSaidOnceAndExitsOne) {
   EXPECT_EQ(Run("--headless --rounds 3", tiny), 1) << Read("err");
   EXPECT_EQ(LinesWith(Read("err"), "cannot write"), 1) << Read("err");
   EXPECT_EQ(LinesWith(Read("err"), "cannot write the round summaries"), 1) << Read("err");
+}
+
+// A second game on a profile another holds: headless refuses it (exit 2, one line naming the
+// holder) before it touches anything there; the file a crash left and the log stay as they are.
+TEST_F(OutputPaths, AProfileAnotherGameHoldsIsRefusedHeadlessBeforeAnythingInItIsTouched) {
+  const fs::path profile = dir / "profile";
+  fs::create_directories(profile);
+  const ProfileHold holder = HoldProfileFolder(profile);
+  ASSERT_TRUE(holder) << holder.error;
+  std::ofstream(profile / "settings.json.tmp.1-1") << "left by a crash";
+  EXPECT_EQ(Run("--headless --profile '" + profile.string() + "'"), 2) << Read("err");
+  EXPECT_EQ(Read("err"), "pocket-heist: profile in use by process " + std::to_string(::getpid()) + "\n");
+  EXPECT_EQ(Read("out"), "");
+  EXPECT_TRUE(fs::exists(profile / "settings.json.tmp.1-1")) << "the holder's temporaries are left alone";
+  EXPECT_FALSE(fs::exists(profile / "settings.json"));
+  EXPECT_FALSE(fs::exists(profile / "analytics.jsonl"));
+}
+
+// A window on a held profile plays on from a profile in memory and puts the notice up.
+TEST_F(OutputPaths, AWindowOnAHeldProfilePlaysFromMemoryAndSaysSo) {
+  const fs::path profile = dir / "profile";
+  fs::create_directories(profile);
+  const ProfileHold holder = HoldProfileFolder(profile);
+  ASSERT_TRUE(holder) << holder.error;
+  Options o;
+  o.profile = profile.string();
+  {
+    Engine engine(1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenOptionPaths(engine, o, true, true), std::nullopt);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("profile in use by process " + std::to_string(::getpid())), std::string::npos) << said;
+    EXPECT_FALSE(engine.Settings().FilePath()) << "the settings live in memory";
+    ASSERT_NE(engine.FindService<Notices>(), nullptr);
+    ASSERT_NE(engine.FindService<Notices>()->Shown(), nullptr);
+    EXPECT_EQ(*engine.FindService<Notices>()->Shown(), NoticeReason::ProfileInUse);
+    engine.Settings().SetInt("LVL", 5);
+    engine.Settings().Flush();
+    EXPECT_FALSE(fs::exists(profile / "settings.json"));
+    EXPECT_FALSE(fs::exists(profile / kLogFileName));
+  }
+
+  // The same game on a free profile holds it until its engine goes.
+  const fs::path free = dir / "free";
+  {
+    Engine second(1);
+    o.profile = free.string();
+    EXPECT_EQ(OpenOptionPaths(second, o, true, true), std::nullopt);
+    EXPECT_TRUE(second.Settings().FilePath());
+    EXPECT_TRUE(HoldProfileFolder(free).busy);
+  }
+  EXPECT_TRUE(HoldProfileFolder(free));
+}
+
+// A profile that cannot be saved (settings.json a link to nowhere) fails the run, --strict or
+// not, with one line; the level it never saved is not reported finished either, run after run.
+TEST_F(OutputPaths, AProfileThatCannotBeSavedExitsOneAndReportsNothingItDidNotSave) {
+  const fs::path profile = dir / "profile";
+  fs::create_directories(profile);
+  fs::create_symlink("/nonexistent/settings.json", profile / "settings.json");
+  for (const char* strict : {"", " --strict"}) {
+    SCOPED_TRACE(strict);
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(Run("--headless --seed 1 --profile '" + profile.string() + "'" + strict), 1) << Read("err");
+      EXPECT_EQ(LinesWith(Read("err"), "pocket-heist: the profile could not be saved"), 1) << Read("err");
+      EXPECT_EQ(Lines(Read("out")), 1) << "the round still ran and was summarised";
+    }
+  }
+  std::ifstream events(profile / "analytics.jsonl");
+  long finishes = 0;
+  for (std::string line; std::getline(events, line);) finishes += line.find("level_finish") != std::string::npos;
+  EXPECT_EQ(finishes, 0) << "no level finished whose progress was never saved";
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ TEST_F(ArmRigTest, FollowersCopyTheAnimatedPoseWhileOn) {
     bone->SetLocalRotation(EulerDegrees({deg, 0.0f, 10.0f}));
     RunFrames(2);
     EXPECT_LT(Angle(limb->LocalRotation(), bone->LocalRotation()), 1e-4f) << deg;
+    // The shoulder hangs from the body, the bone from the turned skeleton: only local poses match.
+    const SceneObject& shoulderBone = *arms->LeftShoulder->TargetLimb;
+    EXPECT_LT(Angle(arms->LeftShoulder->Object().LocalRotation(), shoulderBone.LocalRotation()), 1e-4f) << deg;
     EXPECT_TRUE(arms->LeftElbowRb->IsKinematic());
   }
   EXPECT_EQ(arms->LeftElbow->bodyPart.Get(), limb);
@@ -68,7 +71,10 @@ TEST_F(ArmRigTest, AnimationParametersByName) {
   EXPECT_TRUE(graph.GetBool("isStealing"));
   EXPECT_EQ(graph.TriggerCount("pickUp"), 1);
   EXPECT_EQ(graph.GetFloat("speed"), 1.5f);
-  EXPECT_EQ(AnimationController::speedId, AnimationGraph::StringToHash("speed"));
+  // Each call writes the float the graph reads by that name, and no other.
+  anim.SetSpeed(0.25f);
+  EXPECT_EQ(graph.GetFloat("speed"), 0.25f);
+  EXPECT_EQ(graph.GetFloat("Speed"), 0.0f);
 }
 
 TEST_F(ArmRigTest, EachPocketShownVibratesOnce) {

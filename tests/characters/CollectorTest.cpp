@@ -133,7 +133,10 @@ TEST_F(CollectorTest, AnItemCountsOnceAlthoughTwoBodiesTouchIt) {
 }
 
 TEST_F(CollectorTest, RolesComeFromTheTag) {
-  BuildRound({.lvl = 2});
+  // Nothing authored: the player's flag unset, and a bot's set by mistake. The tags decide.
+  BuildRound({.lvl = 2, .extra = [](Scene& s) { s.FindByName("Red")->GetComponent<Collector>()->isPlayer = true; },
+              .authoredRoles = false});
+  EXPECT_FALSE(Player().isPlayer) << "unset until the scene starts";
   RunFrames(1);
   EXPECT_TRUE(Player().isPlayer);
   EXPECT_TRUE(Player().PMove);

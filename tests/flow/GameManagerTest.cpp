@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "flow/LevelInfoContainer.h"
 #include "support/RoundFixture.h"
 #include "support/ScriptedRandom.h"
 
@@ -35,7 +36,10 @@ TEST_F(GameManagerTest, LevelNumberSeatsCollectorsAndSetsRoundTime) {
     SCOPED_TRACE(c.stored);
     Reboot();
     engine->Settings().SetInt("LVL", c.stored);
+    LevelInfoContainer::CurrentUILevel(-7);
     Build([this](Scene& s) { BuildScene(s); });
+    // The level the interface shows is set at creation, before any scene start writes it again.
+    EXPECT_EQ(LevelInfoContainer::CurrentUILevel(), c.stored < 1 ? 1 : c.stored);
     EXPECT_EQ(RosterNames(), c.roster);
     EXPECT_EQ(gm->timer, c.timer);
     EXPECT_EQ(gm->timerText->Text(), "");  // assigned directly, not through Timer
@@ -277,21 +281,36 @@ TEST_F(GameManagerTest, TheTopLevelEndsItsRoundAndIsPlayedAgain) {
   const auto finish = Analytics().Reported();
   ASSERT_EQ(finish.size(), 1u);
   EXPECT_EQ(finish[0].name, "level_finish");
-  EXPECT_EQ(*finish[0].params.Find("level_number"), AnalyticsValue(kTop - 1));
+  // The level played, not LVL - 1: at the top the two part.
+  EXPECT_EQ(*finish[0].params.Find("level_number"), AnalyticsValue(kTop));
+  EXPECT_EQ(gm->PlayedLevel(), kTop);
   EXPECT_EQ(FailureLines(), std::vector<std::string>{});
 }
 
 TEST_F(GameManagerTest, EndOfRoundStoresANewWallColour) {
-  BuildRound({.lvl = 1});
-  auto scripted = std::make_unique<ScriptedRandom>();
-  scripted->Push(7);
-  engine->SetRandom(RandomKind::Gameplay, std::move(scripted));
-  RunFrames(1);
-  gm->roundStarted = true;
-  gm->Timer(0.0f);
-  RunSteps(1);
-  EXPECT_EQ(gm->ColorManager_->ColorNumber(), 7);
-  EXPECT_EQ(engine->Settings().GetInt("ColorNumber"), 7);
+  // One of ten, [0, 10): 9 is a draw it can make, 10 is not (the scripted 10 is never taken).
+  const struct {
+    int pushed;
+    bool taken;
+  } cases[] = {{7, true}, {9, true}, {10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pushed);
+    Reboot();
+    BuildRound({.lvl = 1});
+    auto scripted = std::make_unique<ScriptedRandom>();
+    scripted->Push(c.pushed);
+    ScriptedRandom& draws = *scripted;
+    engine->SetRandom(RandomKind::Gameplay, std::move(scripted));
+    RunFrames(1);
+    gm->roundStarted = true;
+    gm->Timer(0.0f);
+    RunSteps(1);
+    EXPECT_EQ(draws.Pending(), c.taken ? 0u : 1u);
+    EXPECT_EQ(gm->ColorManager_->ColorNumber() == c.pushed, c.taken);
+    EXPECT_EQ(engine->Settings().GetInt("ColorNumber"), gm->ColorManager_->ColorNumber());
+    EXPECT_GE(gm->ColorManager_->ColorNumber(), 0);
+    EXPECT_LT(gm->ColorManager_->ColorNumber(), 10);
+  }
 }
 
 TEST_F(GameManagerTest, NoPlayerInTheRosterPaysNothingAndOpensNothing) {

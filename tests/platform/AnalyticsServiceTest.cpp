@@ -117,10 +117,22 @@ TEST_F(Analytics, AnUnwritableFolderKeepsTheEventsForTheNextFlush) {
   EXPECT_EQ(analytics().Buffered(), 0u);
 }
 
-TEST_F(Analytics, EventsStillBufferedAtTheEndAreWritten) {
+TEST_F(Analytics, EventsStillBufferedAtTheEndAreWrittenAfterTheSettingsOnly) {
   analytics().UseFolder(folder);
   analytics().Report("level_start", LevelStart(2));
   engine.reset();
+  EXPECT_EQ(Lines().size(), 1u);
+
+  // Settings that cannot be written at the end keep the events off the disk too, as any flush
+  // does: the next run would report that level again.
+  engine = std::make_unique<Engine>(7);
+  engine->UseSettings(std::make_unique<SettingsStore>(folder));
+  fs::create_directories(folder / "settings.json" / "inside");
+  Settings().SetInt("LVL", 2);
+  analytics().Report("level_finish", LevelStart(1).Add("result", "win"));
+  ::testing::internal::CaptureStderr();
+  engine.reset();
+  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Lines().size(), 1u);
 }
 
@@ -154,26 +166,52 @@ TEST_F(Analytics, AFifoAtTheFileIsSkippedWithOneLogLineAndNeverWaitedOn) {
   }
 }
 
-TEST_F(Analytics, AnUnfinishedLastLineIsCutBeforeTheNextAppend) {
-  fs::create_directories(folder);
+// What the next append does with the file it finds: an unfinished last line goes, a whole last
+// event only missing its newline stays, and a file that does not begin with an event is not ours
+// to cut: it is kept aside whole and a new file begins.
+TEST_F(Analytics, TheNextAppendCutsOnlyAnUnfinishedEventAndKeepsAsideAFileThatIsNotOurs) {
   const std::string whole = R"({"event":"level_start","params":{"level_number":1}})" "\n";
-  for (const std::string& torn : {std::string(R"({"event":"level_fin)"), std::string("{")}) {
-    SCOPED_TRACE(torn);
-    { std::ofstream(folder / "analytics.jsonl", std::ios::binary | std::ios::trunc) << whole << torn; }
+  const std::string unterminated = R"({"event":"level_finish","params":{"level_number":1,"result":"win"}})";
+  const std::string junk(5000, 'x');  // longer than one chunk read of the end, without a newline
+  const struct {
+    const char* what;
+    std::string before;
+    std::vector<std::string> kept;  // the file's lines before the new event
+    std::string aside;              // what analytics.jsonl.bad holds afterwards
+  } cases[] = {
+      {"a torn event after whole ones", whole + R"({"event":"level_fin)", {whole}, ""},
+      {"a lone brace after whole ones", whole + "{", {whole}, ""},
+      {"a whole last event without its newline", whole + unterminated, {whole, unterminated + "\n"}, ""},
+      {"a whole event alone without its newline", unterminated, {unterminated + "\n"}, ""},
+      {"nothing but a torn event", "{\"ev", {}, "{\"ev"},
+      {"text without a newline", junk, {}, junk},
+      {"another program's lines", "name,score\nann,3\n", {}, "name,score\nann,3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    { std::ofstream(folder / "analytics.jsonl", std::ios::binary) << c.before; }
     analytics().UseFolder(folder);
     analytics().Report("level_start", LevelStart(2));
     analytics().Flush();
+    EXPECT_EQ(analytics().Buffered(), 0u);
     const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0] + "\n", whole);
-    EXPECT_EQ(nlohmann::json::parse(lines[1])["params"]["level_number"], 2);
+    ASSERT_EQ(lines.size(), c.kept.size() + 1);
+    for (std::size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(lines[i] + "\n", c.kept[i]);
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["params"]["level_number"], 2);
+    EXPECT_EQ(fs::exists(folder / "analytics.jsonl.bad"), !c.aside.empty());
+    if (!c.aside.empty()) {
+      EXPECT_EQ(ReadAll(folder / "analytics.jsonl.bad"), c.aside);
+    }
   }
-  // A file of nothing but an unfinished line is emptied first.
-  { std::ofstream(folder / "analytics.jsonl", std::ios::binary | std::ios::trunc) << "{\"ev"; }
+  // A second file that is not ours goes beside the first, which is kept.
+  { std::ofstream(folder / "analytics.jsonl", std::ios::binary | std::ios::trunc) << "second"; }
   analytics().Report("level_start", LevelStart(3));
   analytics().Flush();
-  ASSERT_EQ(Lines().size(), 1u);
-  EXPECT_TRUE(nlohmann::json::accept(Lines()[0]));
+  EXPECT_EQ(ReadAll(folder / "analytics.jsonl.bad"), cases[std::size(cases) - 1].aside);
+  EXPECT_EQ(ReadAll(folder / "analytics.jsonl.bad.2"), "second");
+  EXPECT_EQ(Lines().size(), 1u);
 }
 
 TEST_F(Analytics, AnAppendThatDoesNotAllLandIsTakenBackAndKeptForLater) {

@@ -17,9 +17,10 @@ for skill in novice expert; do
   done
 done >"$out/direct.txt"
 
-/usr/bin/python3 - "$out" <<'PY'
-import json, os, sys
-out = sys.argv[1]
+"$bin" --headless --knobs >"$out/knobs-listed.json"
+/usr/bin/python3 - "$out" "$bin" <<'PY'
+import hashlib, json, os, sys
+out, binary = sys.argv[1], sys.argv[2]
 report = json.load(open(os.path.join(out, "balance.json")))
 rounds = [json.loads(l) for l in open(os.path.join(out, "rounds.jsonl"))]
 direct = {}
@@ -32,6 +33,10 @@ def check(ok, what):
     if not ok: fail.append(what)
 check(report["rounds"] == 8 and len(rounds) == 8, "8 rounds reported")
 check(sorted(report["by_skill"]) == ["expert", "novice"], "both skills")
+listed = json.load(open(os.path.join(out, "knobs-listed.json")))
+check(report["knobs"] == {name: k["default"] for name, k in listed.items()}, "every knob recorded, as authored")
+check(report["binary_sha256"] == hashlib.sha256(open(binary, "rb").read()).hexdigest(), "the binary's hash")
+check(isinstance(report["commit"], str) and report["commit"] != "", "the commit")
 for r in rounds:
     d = direct[(r["skill"], r["level"], r["seed"])]
     for key in ("placement", "result", "payout", "duration"):

@@ -71,6 +71,7 @@ struct RoundPlan {
   bool physicsFloor = true;          // a static floor at y = 0
   bool stockRoom = true;             // a room whose one item nobody reaches: the level never runs dry
   std::function<void(Scene&)> extra = nullptr;  // more of the level, built after the characters
+  bool authoredRoles = true;         // isPlayer authored to match the tag; else left unset (false)
 };
 
 class RoundLevel {
@@ -194,6 +195,9 @@ class RoundLevel {
 
     // The animated skeleton's arm joints, and the physical arm that copies them.
     SceneObject& skeleton = s.CreateObject("Skeleton", &root);
+    // Turned against the physical arm's parents, as an imported skeleton's root often is: a copy
+    // of the bones' world rotation instead of their local one shows.
+    skeleton.SetLocalRotation(EulerDegrees({0.0f, 0.0f, 30.0f}));
     auto& parts = root.AddComponent<PartsControl>();
     auto joint = [&](const char* jointName, SceneObject& parent, Ref<PhysicsBody> from, Vec3 local,
                      Ref<CopyMotion>& follower, Ref<PhysicsBody>& rb) -> SceneObject& {
@@ -223,7 +227,7 @@ class RoundLevel {
     auto& c = root.AddComponent<Collector>();
     c.partsControl = parts;
     c.pocketsDevider = plan.pocketsDevider;
-    c.isPlayer = player;  // authored to match the tag
+    c.isPlayer = plan.authoredRoles && player;  // authored to match the tag, unless the plan says not
     for (int i = 0; i < 12; ++i) {
       SceneObject& pocket = s.CreateObject("Pocket" + std::to_string(i), &root);
       if (player) pocket.AddComponent<PlayerPockets>();

@@ -8,10 +8,12 @@
 #include "flow/Communicator.h"
 #include "flow/SceneTransition.h"
 #include "platform/animation/AnimationGraph.h"
+#include "platform/animation/Ease.h"
 #include "platform/presentation/Label.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/animation/TweenService.h"
 #include "support/ScreensFixture.h"
+#include "support/ScriptedRandom.h"
 #include "ui/Coin.h"
 #include "ui/CoinsSpawner.h"
 #include "ui/Money.h"
@@ -57,6 +59,39 @@ TEST_F(Coins, AnAmountIsSplitIntoAtMost35CoinsTheLastCarryingTheRest) {
     EXPECT_EQ(CoinLines(trace), c.coins);  // one arrival each
   }
   EXPECT_EQ(FailureCount(), 0);
+}
+
+// A coin's flight: 0.3 s out along its side direction (the default ease), then to the wallet in its
+// drawn 0.6 to 1 s, easing in with a back swing. The draws are scripted at the top of each range
+// (the tilt's too), so a narrower range would not take them.
+TEST_F(Coins, ACoinFliesOutSidewaysThenBacksIntoTheWalletInItsDrawnTime) {
+  Load();
+  auto scripted = std::make_unique<ScriptedRandom>();
+  // The side: the sphere's equator at angle 0, straight along +x; the slowest flight; the most tilt.
+  scripted->Push(0.0f).Push(0.0f).Push(1.0f).Push(89);
+  ScriptedRandom& draws = *scripted;
+  engine->SetRandom(RandomKind::Presentation, std::move(scripted));
+  CoinsSpawner& spawner = *ui().coinsSpawner;
+  spawner.Spawn(1, false);
+  ASSERT_EQ(draws.Pending(), 0u) << "every draw was in its range";
+  Coin& coin = *CurrentScene().FindObjectsOfType<Coin>().front();
+  const Vec3 start = coin.Object().Position();
+  const Vec3 wallet = spawner._mainCoin->Position();
+  const Vec3 out = start + Vec3{1.0f, 0.0f, 0.0f};
+  const double from = engine->Time().TimeSinceStart();
+  auto until = [&](double t) {
+    while (engine->Time().TimeSinceStart() - from < t - 1e-9) RunFrames(1);
+  };
+  auto at = [&](double t) { return static_cast<float>(engine->Time().TimeSinceStart() - from - t); };
+  until(0.15);
+  EXPECT_NEAR(glm::length(coin.Object().Position() - glm::mix(start, out, Evaluate(kDefaultEase, at(0.0) / 0.3f))),
+              0.0f, 1e-3f);
+  until(0.8);
+  const float leg = at(0.3);  // seconds into the second leg, of 1.0
+  EXPECT_NEAR(glm::length(coin.Object().Position() - glm::mix(out, wallet, Evaluate(Ease::InBack, leg))), 0.0f,
+              0.02f);
+  until(1.3 + 2.0 / 60.0);
+  EXPECT_TRUE(CurrentScene().FindObjectsOfType<Coin>().empty()) << "arrived after 0.3 + 1.0 s";
 }
 
 TEST_F(Coins, EachArrivalAdvancesScoreAndRankProgressByOneCoin) {

@@ -10,6 +10,7 @@
 #include "flow/Communicator.h"
 #include "flow/SceneTransition.h"
 #include "platform/animation/AnimationGraph.h"
+#include "platform/animation/Ease.h"
 #include "platform/presentation/Button.h"
 #include "platform/core/Color.h"
 #include "platform/presentation/Image.h"
@@ -77,6 +78,63 @@ TEST_F(EndScreens, TheWinScreenShowsTheLevelJustPlayedAndTheSignedReward) {
   EXPECT_EQ(ui().loseScreen->_currentLevel->Text(), "LEVEL 7");
 }
 
+// At the top level LVL stays where it is: the screens show the level played, not one less.
+TEST_F(EndScreens, AtTheTopLevelTheLevelPlayedIsShown) {
+  constexpr int kTop = 2147483647;
+  Settings().SetInt("LVL", kTop);
+  Load();
+  Tap();
+  EndRound();
+  EXPECT_EQ(gm().LVL(), kTop);
+  EXPECT_EQ(ui().winScreen->_level->Text(), "LEVEL 2147483647");
+  ui().loseScreen->Object().SetActive(true);
+  EXPECT_EQ(ui().loseScreen->_currentLevel->Text(), "LEVEL 2147483647");
+}
+
+// The payout is owed from the round's end, not from the claim: a load that ends on an end screen
+// (the game quit, killed, or waiting for an advert) pays it at the next load, coin by coin.
+TEST_F(EndScreens, ThePayoutIsOwedFromTheRoundsEndAndTheNextLoadPaysIt) {
+  const struct {
+    const char* what;
+    bool advert;        // Claim(true) first, its advert never completing
+    bool watched;       // ... or completing, watched, with the coins still in the air
+    int count, amount;  // owed when the load ends
+    int rang, score;    // after one rank step per coin: the first rank takes 20
+  } cases[] = {
+      {"left on the win screen", false, false, 20, 20, 1, 0},
+      {"waiting for the advert", true, false, 20, 20, 1, 0},
+      {"the watched advert's coins in the air", true, true, 35, 40, 1, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings().DeleteAll();
+    Load();
+    Tap();
+    EndRound();
+    EXPECT_EQ(gm().LVL(), 2);
+    EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 20) << "owed with the raised level";
+    EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), 20);
+    if (c.advert) {
+      ui().winScreen->Claim(true);
+      RunFrames(2);
+      if (c.watched) {
+        ui().rewardAd->OnComplete.Raise(AdResult::Watched);
+        RunFrames(1);
+        ASSERT_EQ(CoinCount(), 35);
+      }
+    }
+    EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), c.count);
+    EXPECT_EQ(Settings().GetInt("CoinsOwedAmount", -1), c.amount);
+    engine->LoadScene(0);  // what the next start of the game does with the same profile
+    RunFrames(1);
+    EXPECT_EQ(Settings().GetInt("money", 0), c.amount);
+    EXPECT_EQ(Settings().GetInt("GameRang", 0), c.rang) << "one rank step per owed coin";
+    EXPECT_EQ(Settings().GetInt("GameScore", 0), c.score);
+    EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 0);
+    EXPECT_EQ(gm().LVL(), 2);
+  }
+}
+
 TEST_F(EndScreens, AClaimHidesTheButtonsFadesTheTextsAndCountsOnce) {
   Load();
   Tap();
@@ -102,6 +160,34 @@ TEST_F(EndScreens, AClaimHidesTheButtonsFadesTheTextsAndCountsOnce) {
   EXPECT_EQ(ui().money->VirtualAmount(), 0);
   EXPECT_EQ(gm().LVL(), 2);
   EXPECT_EQ(Count("level_finish"), 1);
+}
+
+// The claim's exit effect: the reward rises 7 units above the screen in 1.3 s, easing in cubically,
+// while it fades out in 1 s with the default ease.
+TEST_F(EndScreens, TheClaimedRewardRisesSevenUnitsInCubicallyAndFadesInOneSecond) {
+  Load();
+  Tap();
+  EndRound();
+  WinScreen& win = *ui().winScreen;
+  RunFrames(1);
+  const Vec3 from = win._reward->Object().Position();
+  const Vec3 to = win.Object().Position() + kUp * 7.0f;
+  const double claimed = engine->Time().TimeSinceStart();
+  win.Claim(false);
+  const struct {
+    double at;  // seconds after the claim
+    float moved, alpha;
+  } samples[] = {{0.5, Evaluate(Ease::InCubic, 0.5f / 1.3f), 1.0f - Evaluate(kDefaultEase, 0.5f)},
+                 {1.0, Evaluate(Ease::InCubic, 1.0f / 1.3f), 0.0f},
+                 {1.3, 1.0f, 0.0f}};
+  for (const auto& c : samples) {
+    SCOPED_TRACE(c.at);
+    while (engine->Time().TimeSinceStart() - claimed < c.at - 1e-9) RunFrames(1);
+    const Vec3 at = win._reward->Object().Position();
+    EXPECT_NEAR(glm::length(at - from), c.moved * glm::length(to - from), 0.02f);
+    EXPECT_NEAR(win._reward->Alpha(), c.alpha, 0.02f);
+  }
+  EXPECT_LT(glm::length(win._reward->Object().Position() - to), 1e-3f);
 }
 
 TEST_F(EndScreens, AnAdvertClaimPaysDoubleOnlyForAWatchedAdvert) {
@@ -245,6 +331,9 @@ TEST_F(EndScreens, TheCountDownShowsTenToZeroAndRestartsOnceThroughAFreshLoad) {
   EXPECT_EQ(Count("level_finish"), 1);
   EXPECT_TRUE(ui().tapToStart->Object().ActiveSelf());
   EXPECT_EQ(ui().tapToStart->_levelNumber->Text(), "LEVEL 2");
+  // The payout owed since the round's end was given up with the count-down: nothing is paid.
+  EXPECT_EQ(Settings().GetInt("CoinsOwedCount", -1), 0);
+  EXPECT_EQ(Settings().GetInt("money", 0), 0);
   EXPECT_EQ(FailureCount(), 0);
 }
 

@@ -103,6 +103,38 @@ TEST_F(Boards, TheFinalBoardFillsOneRowPerEntryColouredByName) {
   }
 }
 
+// A row may come without its glow or its highlighted marker: the player's row still fills in and
+// slides, and shows what it has.
+TEST_F(Boards, APlayersRowWithoutItsGlowOrHighlightShowsWhatItHas) {
+  const struct {
+    bool glow, nice;
+    bool niceShown, simpleShown, glowObjShown;
+  } cases[] = {{false, true, true, false, false}, {true, false, false, true, false}, {false, false, false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.glow ? "glow" : "no glow") + ", " + (c.nice ? "highlight" : "no highlight"));
+    LeaderBoardItem& r = Row(0);
+    r._glowObj->SetActive(false);
+    r._playerPlaceSimple->SetActive(true);
+    if (r._nicePlace) r._nicePlace->SetActive(false);
+    SceneObject* nice = r._nicePlace.Get();
+    SceneObject* glow = r._glow.Get();
+    if (!c.glow) r._glow = nullptr;
+    if (!c.nice) r._nicePlace = nullptr;
+    final->Show({{"Player", 9}, {"Sam", 1}});
+    Seconds(1.5);
+    EXPECT_EQ(r._playerName->Text(), "Player");
+    EXPECT_EQ(r.Object().Position().x, 0.0f) << "slid in";
+    EXPECT_EQ(nice->ActiveSelf(), c.niceShown);
+    EXPECT_EQ(r._playerPlaceSimple->ActiveSelf(), c.simpleShown);
+    EXPECT_EQ(r._glowObj->ActiveSelf(), c.glowObjShown);
+    EXPECT_EQ(engine->Failures().Total(), 0u);
+    r._glow = *glow;
+    r._nicePlace = *nice;
+    final->Close();
+    Seconds(1.5);
+  }
+}
+
 TEST_F(Boards, RowsSlideInOneAfterAnotherAndOutInRankOrder) {
   final->Show({{"Player", 4}, {"Alecia", 3}, {"Morgan", 2}, {"Robert", 1}});
   EXPECT_EQ(Row(3).Object().Position().x, 5.0f);  // parked at the start of the slide

@@ -101,6 +101,27 @@ TEST_F(Switchboard, WithoutUIEventsTheHubMovesNoScreenButTheRoundsEndStillDoes) 
   EXPECT_EQ(Now(), (Shown{true, false, true, false, false, false, true}));
 }
 
+// Before the round has ended, the hub's restart and its announcement of the level each bring the
+// start prompt back; the announcement also takes the win screens down.
+TEST_F(Switchboard, BeforeTheRoundEndsARestartOrTheLevelsAnnouncementShowsThePromptAgain) {
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "Restart" : "NextLevel");
+    Load();
+    Tap();
+    ASSERT_TRUE(gm().roundStarted);
+    UIManager& m = *ui().uiManager;
+    ASSERT_FALSE(m.StartPrompt()->Object().ActiveSelf());
+    m._winScreen->Object().SetActive(true);
+    m._adsWinScreen->Object().SetActive(true);
+    // The restart event alone (the hub's Restart then announces the level too), or the announcement.
+    if (restart) ui().hub->OnRestart.Raise();
+    else ui().hub->NextLevel();
+    EXPECT_TRUE(m.StartPrompt()->Object().ActiveSelf());
+    EXPECT_EQ(m._winScreen->Object().ActiveSelf(), restart) << "the announcement takes them down";
+    EXPECT_EQ(m._adsWinScreen->Object().ActiveSelf(), restart);
+  }
+}
+
 TEST_F(Switchboard, ATapStartsTheRoundOnceAndOnlyOnAFreshTouch) {
   Load();
   // A finger that lands while the prompt shows starts the round.

@@ -355,6 +355,7 @@ async function main() {
     s = await until(link, 'the link\'s level', (x) => x.texts.includes('TAP TO START'));
     assert.ok(s.texts.includes('LEVEL 3'), `the link plays level 3: ${s.texts}`);
     assert.equal((await storage(link)).mode, 'link');
+    assert.ok(s.texts.includes('A practice link: progress is not being saved'), `the link says so: ${s.texts}`);
     assert.match(await storedSettings(link), /"LVL":\s*\{\s*"int":\s*6\s*\}/, 'the stored level is left as it was');
     await link.close();
     await first.close();
@@ -400,6 +401,8 @@ async function main() {
     await blocked.goto(url);
     await until(blocked, 'the start prompt without storage', (x) => x.texts.includes('TAP TO START'));
     assert.equal((await storage(blocked)).ready, false);
+    assert.ok((await state(blocked)).texts.includes('This browser keeps no storage: progress is not being saved'),
+              'the page says its progress is not kept');
     await blocked.touchscreen.tap(195, 600);
     await until(blocked, 'a tap starts the round without storage', (x) => x.roundStarted);
     // Turned to landscape: the canvas follows at the pixel ratio, and the buttons keep to the screen.

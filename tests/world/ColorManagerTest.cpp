@@ -7,6 +7,7 @@
 #include "platform/presentation/MeshRenderer.h"
 #include "platform/core/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingRandom.h"
 #include "support/ScriptedRandom.h"
 #include "world/ColorManager.h"
 
@@ -87,6 +88,15 @@ TEST_F(ColorManagerTest, SettingTheNumberStoresItForTheNextLoadWithoutRepainting
   EXPECT_EQ(engine->Settings().GetInt("ColorNumber"), 8);
   manager->ChangeColor();  // 8 applies no colour
   EXPECT_EQ(walls->GetColor(), kColors[2]);
+
+  // The draw is one of ten: exactly [0, 10), the top one included.
+  auto recording = std::make_unique<RecordingRandom>();
+  recording->script = {{10, 9}};
+  RecordingRandom& drawn = *recording;
+  engine->SetRandom(RandomKind::Gameplay, std::move(recording));
+  manager->RandomColor();
+  EXPECT_EQ(drawn.asked, (std::vector<RecordingRandom::Draw>{{10, 9}}));
+  EXPECT_EQ(manager->ColorNumber(), 9);
 }
 
 }  // namespace

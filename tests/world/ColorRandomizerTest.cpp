@@ -5,6 +5,7 @@
 
 #include "platform/presentation/MeshRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingRandom.h"
 #include "support/ScriptedRandom.h"
 #include "world/ShirtRandomColor.h"
 #include "world/ShoeBoxColorRandom.h"
@@ -58,6 +59,23 @@ TEST_F(ColorRandomizerTest, ShirtTakesTheDrawnColourOnItsOwnMaterialCopy) {
     EXPECT_EQ(cloth->GetColor(), kAuthored);
     EXPECT_EQ(second->rend->SharedMaterialAt(0)->GetColor(), kAuthored);
   }
+}
+
+// Each shirt draws one of eight: exactly [0, 8), so the last of the seven colours has its chance.
+TEST_F(ColorRandomizerTest, EachShirtDrawsOneOfEight) {
+  auto recording = std::make_unique<RecordingRandom>();
+  recording->script = {{8, 6}, {8, 7}};
+  RecordingRandom& drawn = *recording;
+  engine->SetRandom(RandomKind::Gameplay, std::move(recording));
+  auto cloth = std::make_shared<Material>("Cloth", kAuthored);
+  ShirtRandomColor* first = nullptr;
+  Build([&](Scene& s) {
+    first = &AddShirt(s, "Shirt1", cloth);
+    AddShirt(s, "Shirt2", cloth);
+  });
+  RunFrames(1);
+  EXPECT_EQ(drawn.asked, (std::vector<RecordingRandom::Draw>{{8, 6}, {8, 7}}));
+  EXPECT_NEAR(first->rend->SharedMaterialAt(0)->GetColor().r, 0.6f, 1e-6f);
 }
 
 TEST_F(ColorRandomizerTest, EveryShoeBoxIsRedWhateverItsFields) {

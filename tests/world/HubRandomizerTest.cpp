@@ -9,6 +9,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/navigation/NavSurface.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/Random.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingRandom.h"
@@ -58,6 +59,12 @@ class HubRandomizerTest : public EngineFixture {
           SceneObject& room = s.CreateObject(prefix + std::to_string(i), &hubObject);
           room.SetActive(false);
           room.AddComponent<DrawsWhenEnabled>(&enabled);
+          if (floors) {  // each room's own floor, apart from the others'
+            room.SetPosition({20.0f * static_cast<float>(rooms.size()), 0.0f, 0.0f});
+            auto& floor = room.AddComponent<BoxCollider>();
+            floor.size = {8.0f, 0.2f, 8.0f};
+            floor.navigationSurface = true;
+          }
           list.push_back(&room);
           rooms.push_back(&room);
         }
@@ -84,6 +91,7 @@ class HubRandomizerTest : public EngineFixture {
     return out;
   }
 
+  bool floors = false;  // rooms carry floors for the navigation surface
   GameManager* gm = nullptr;
   HubRandomizer* hub = nullptr;
   RecordingRandom* random = nullptr;
@@ -143,6 +151,23 @@ TEST_F(HubRandomizerTest, AnEmptySideStopsTheAssemblyAfterTheRoomsAlreadyPlaced)
   RunFrames(1);
   EXPECT_EQ(ActiveRooms(), (std::vector<std::string>{"L1"}));
   EXPECT_EQ(HubFailures(), 1);
+}
+
+// The surface is built after the rooms are opened: the opened rooms' floors are walkable, the
+// rooms left shut are not.
+TEST_F(HubRandomizerTest, TheSurfaceIsBuiltFromTheRoomsJustOpened) {
+  floors = true;
+  const RecordingRandom::Draw room{kRoomDraw, 4};
+  BuildHub(1, {room, room, room});
+  RunFrames(1);
+  ASSERT_EQ(ActiveRooms(), (std::vector<std::string>{"L0", "R0", "U0"}));
+  const NavWorld& nav = engine->Service<NavWorld>();
+  ASSERT_TRUE(nav.HasSurface());
+  for (SceneObject* r : rooms) {
+    SCOPED_TRACE(r->Name());
+    Vec3 on{0.0f};
+    EXPECT_EQ(nav.SamplePosition(r->Position() + Vec3{0.0f, 0.1f, 0.0f}, 0.5f, on), r->ActiveSelf());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -70,6 +71,12 @@ AnalyticsService::~AnalyticsService() {
   const std::optional<std::filesystem::path> file = folder_ ? std::optional(*folder_ / kFileName) : lastFile_;
   if (!file) return;
   try {
+    // The same rule as every flush: no event on disk for progress the settings never got.
+    if (Engine::Exists()) {
+      SettingsStore& settings = Engine::Current().Settings();
+      settings.Flush();
+      if (settings.Dirty()) return;
+    }
     Write(*file);
   } catch (...) {
   }
@@ -115,6 +122,49 @@ std::optional<off_t> EndOfLastLine(int fd, off_t size) {
   return 0;
 }
 
+// Longest line looked at when telling our events from someone else's text.
+constexpr off_t kLongestEvent = 64 * 1024;
+constexpr int kBadKept = 5;  // analytics.jsonl.bad, then .bad.2 to .bad.5
+
+bool ReadAt(int fd, std::string& out, off_t start, off_t length) {
+  out.assign(static_cast<std::size_t>(length), '\0');
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::pread(fd, out.data() + done, out.size() - done, start + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// One whole event as Flush writes it: {"event": NAME, "params": {...}}.
+bool IsEvent(std::string_view text) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  return j.is_object() && j.contains("event") && j["event"].is_string() && j.contains("params") &&
+         j["params"].is_object();
+}
+
+// Whether the file begins with one of our events: else it is not the game's file.
+std::optional<bool> StartsWithEvent(int fd, off_t size) {
+  std::string head;
+  if (!ReadAt(fd, head, 0, std::min(size, kLongestEvent))) return std::nullopt;
+  const std::size_t newline = head.find('\n');
+  return IsEvent(std::string_view(head).substr(0, newline));
+}
+
+// The first free name of analytics.jsonl.bad, .bad.2 ... .bad.5; the last when all are taken.
+std::filesystem::path BadName(const std::filesystem::path& file) {
+  std::filesystem::path name;
+  for (int i = 1; i <= kBadKept; ++i) {
+    name = file;
+    name += i == 1 ? std::string(".bad") : ".bad." + std::to_string(i);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return name;
+}
+
 }  // namespace
 
 bool AnalyticsService::Write(const std::filesystem::path& file) {
@@ -140,15 +190,40 @@ bool AnalyticsService::Write(const std::filesystem::path& file) {
   if (::fstat(fd, &st) != 0) return Failed(file, ErrnoText(errno));
   off_t size = st.st_size;
   if (size > 0) {
+    // Text that does not begin with one of our events is not ours to cut: it is kept aside whole,
+    // as an unreadable settings file is, and the events start a new file.
+    const std::optional<bool> ours = StartsWithEvent(fd, size);
+    if (!ours) return Failed(file, "cannot read its start");
+    if (!*ours) {
+      const std::filesystem::path bad = BadName(file);
+      std::filesystem::rename(file, bad, ec);
+      if (ec) return Failed(file, "cannot set it aside: " + ec.message());
+      Log::Warning("analytics: {} is not the game's events; kept aside as {}", file.string(), bad.filename().string());
+      opened = OpenProfileFileForAppending(file);
+      if (!opened) return Failed(file, opened.error.empty() ? "cannot make it again" : opened.error);
+      Step("aside");
+      return Append(file, opened.file.Get(), 0, text);
+    }
     const std::optional<off_t> whole = EndOfLastLine(fd, size);
     if (!whole) return Failed(file, "cannot read its end");
     if (*whole != size) {
-      if (::ftruncate(fd, *whole) != 0) return Failed(file, ErrnoText(errno));
-      Log::Warning("analytics: cut an unfinished last line off {}", file.string());
-      size = *whole;
-      Step("cut");
+      // A last event that only lacks its newline is whole: it gets the newline. Anything else
+      // there is an append that never finished, and goes.
+      std::string tail;
+      if (size - *whole <= kLongestEvent && ReadAt(fd, tail, *whole, size - *whole) && IsEvent(tail)) {
+        text.insert(0, "\n");
+      } else {
+        if (::ftruncate(fd, *whole) != 0) return Failed(file, ErrnoText(errno));
+        Log::Warning("analytics: cut an unfinished last line off {}", file.string());
+        size = *whole;
+        Step("cut");
+      }
     }
   }
+  return Append(file, fd, size, text);
+}
+
+bool AnalyticsService::Append(const std::filesystem::path& file, int fd, off_t size, const std::string& text) {
   // One write of whole lines; if it does not all land, the file goes back to its length before.
   if (!WriteFully(fd, text)) {
     const std::string why = ErrnoText(errno);

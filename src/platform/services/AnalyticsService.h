@@ -8,14 +8,18 @@
 // analytics.jsonl in the profile folder (the settings store's folder unless one is set here), and
 // empties the buffer. Without a folder nothing is written. Before appending, the settings store
 // writes what it has pending; while it cannot, the events stay buffered. The events go in whole
-// lines: a failed append takes the file back to its length before, and a last line left without
-// its newline (an append that never finished) is cut off first. A file that cannot be written,
+// lines: a failed append takes the file back to its length before; a last line left without its
+// newline is given one when it is a whole event, and cut off first when it is not (an append that
+// never finished). A file that does not begin with an event is not the game's: it is kept aside
+// as analytics.jsonl.bad (later ones .bad.2 to .bad.5), never cut, and a new file begins. A file that cannot be written,
 // or a path that is not a regular file (never opened then), keeps the events buffered for the
 // next flush and logs one line per run; the game goes on. Events still buffered when the service
-// ends are flushed then.
+// ends are flushed then, by the same rule.
 // Every reported event is also kept in memory, in order, for the headless round summary
 // (Marker / Since). With the round trace on, each Report emits the trace event "analytics" with
 // "name" and "params".
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -72,7 +76,7 @@ struct AnalyticsEvent {
 class AnalyticsService : public EngineService {
  public:
   AnalyticsService() = default;
-  ~AnalyticsService() override;  // flushes what is still buffered
+  ~AnalyticsService() override;  // flushes what is still buffered, settings first
 
   void Report(std::string name, AnalyticsParams params);
   void Flush();
@@ -103,6 +107,8 @@ class AnalyticsService : public EngineService {
   std::vector<AnalyticsEvent> reported_;
   std::optional<std::filesystem::path> Folder() const;
   bool Write(const std::filesystem::path& file);
+  // One write of whole lines at the end of `fd`, now `size` long; a short one is taken back.
+  bool Append(const std::filesystem::path& file, int fd, off_t size, const std::string& text);
   bool Failed(const std::filesystem::path& file, const std::string& why);
   void Step(std::string_view step) const;
 
