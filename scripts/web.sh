@@ -138,6 +138,7 @@ emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/web-cmake -j "${HEIST_JOBS:-$(nproc)}"
 python3 web/bundle.py "$built" "$out"
 cp "$deps/ORIGIN" "$out/SOURCES.txt"
+python3 web/cache_list.py "$out"
 echo "web.sh: built $out ($(cat "$deps/ORIGIN" | head -c 60)...)" >&2
 
 if ((dist)); then

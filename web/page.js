@@ -44,6 +44,62 @@
     return;
   }
 
+  // Offline play, where the origin is secure (HTTPS, localhost): once the game has drawn, the page
+  // registers its service worker (sw.js), which keeps this build for a load without a network.
+  // A newer build's worker installs beside it and waits: it never takes over a page that runs. At
+  // a page's start, before anything is downloaded, a waiting worker takes over if this is the only
+  // page of the game open, and the page loads again from it. Over plain HTTP there is no worker.
+  var workers = window.isSecureContext && navigator.serviceWorker;
+  function keepOffline() {
+    if (!workers) return;
+    workers.register('sw.js').then(function (registration) {
+      registration.addEventListener('updatefound', function () {
+        var worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed' && workers.controller) {
+            console.info('pocket-heist: a new version is ready; it starts at the next load');
+          }
+        });
+      });
+    }).catch(function (e) {
+      console.warn('pocket-heist: offline play is not available here: ' + ((e && e.message) || e));
+    });
+  }
+  // Calls `then` to load this build, or loads the page again from a newer one.
+  function takeOverFirst(then) {
+    var settled = false;
+    var settle = function () {
+      if (settled) return;
+      settled = true;
+      then();
+    };
+    if (!workers || !workers.controller) {
+      settle();
+      return;
+    }
+    workers.getRegistration().then(function (registration) {
+      var waiting = registration && registration.waiting;
+      if (!waiting) {
+        settle();
+        return;
+      }
+      workers.addEventListener('controllerchange', function () {
+        if (settled) return;
+        settled = true;
+        location.reload();
+      });
+      // A worker that does not answer holds nothing up.
+      var channel = new MessageChannel(), quiet = setTimeout(settle, 5000);
+      channel.port1.onmessage = function (e) {
+        clearTimeout(quiet);
+        if (e.data) status.textContent = 'Updating…';
+        else settle();  // another page of the game is open: the update waits for the next load
+      };
+      waiting.postMessage({ type: 'take-over' }, [channel.port2]);
+    }).catch(settle);
+  }
+
   // The build names the files after their content (index.html carries the names and their sizes);
   // unversioned names serve a page put together by hand.
   var bundle = window.heistBundle || { code: 'pocket-heist.js', wasm: 'pocket-heist.wasm', data: 'pocket-heist.data', sizes: {} };
@@ -130,6 +186,7 @@
       Module.heistFirstFrameAt = performance.now();  // since navigation began
       cover.className = 'gone';
       Module.canvas.focus();
+      keepOffline();
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
@@ -138,9 +195,10 @@
 
   // The downloads start once the loading screen is painted, so that nothing holds it up; a page
   // opened in the background, which paints nothing, starts them at once.
-  var code = null, started = false;
+  var code = null, started = false, wanted = false, current = false;
   function start() {
-    if (started) return;
+    wanted = true;
+    if (started || !current) return;
     started = true;
     code = compileCode(bundle.wasm);
     code.catch(function () {});  // reported where it is used
@@ -162,4 +220,8 @@
     requestAnimationFrame(function () { requestAnimationFrame(painted); });
   }
   document.addEventListener('visibilitychange', function () { if (document.hidden) start(); });
+  takeOverFirst(function () {
+    current = true;
+    if (wanted) start();
+  });
 })();

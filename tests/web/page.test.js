@@ -15,14 +15,11 @@
 //   node page.test.js PAGE_FOLDER
 'use strict';
 const assert = require('node:assert/strict');
-const { spawn, execFileSync } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { chromium } = require('playwright-core');
-
-const folder = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
-const repo = path.resolve(__dirname, '../..');
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const { folder, PHONE, serve, findChromium, problems, watch, shown, state, storage, until, open } = require('./harness');
 
 // ---- a PNG decoder for Playwright's screenshots (8-bit RGB or RGBA, not interlaced)
 function decodePng(buf) {
@@ -93,35 +90,6 @@ function meanDifference(a, b) {
   return sum / a.px.length;
 }
 
-// ---- the server and the browser
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repo, 'scripts/web_server.py'), '--host', '127.0.0.1', '--port', '0', folder],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.on('error', reject);
-    server.stdout.once('data', (line) => resolve({ server, url: String(line).trim() }));
-  });
-}
-
-function findChromium() {
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
-
-const problems = [];  // console errors and page errors, from every page
-function watch(page, name) {
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
-}
-
-const shown = new Set();  // every text the game drew, on every page
-const state = async (page) => {
-  const s = await page.evaluate(() => JSON.parse(UTF8ToString(Module._heist_state())));
-  for (const t of (s && s.texts) || []) shown.add(t);
-  return s;
-};
-
 // The code points of the font the page loads (its data file holds the font alone), by fontTools.
 function fontCodePoints() {
   const data = require('node:fs').readdirSync(folder).find((n) => /^pocket-heist\.[0-9a-f]{10}\.data$/.test(n));
@@ -130,30 +98,6 @@ function fontCodePoints() {
     'import sys; from fontTools.ttLib import TTFont; print(" ".join(str(c) for c in TTFont(sys.argv[1]).getBestCmap()))',
     path.join(folder, data)], { encoding: 'utf8' });
   return new Set(out.trim().split(/\s+/).map(Number));
-}
-const storage = (page) => page.evaluate(() => ({ ...Module.heistStorage }));
-
-async function until(page, what, test, timeout = 60000) {
-  const end = Date.now() + timeout;
-  let last;
-  for (;;) {
-    try {
-      last = await state(page);
-      if (last && test(last)) return last;
-    } catch (e) {
-      last = String(e);  // the module is not there yet
-    }
-    if (Date.now() > end) assert.fail(`${what}: not within ${timeout / 1000} s; last state ${JSON.stringify(last)}`);
-    await page.waitForTimeout(100);
-  }
-}
-
-async function open(context, url, name) {
-  const page = await context.newPage();
-  watch(page, name);
-  await page.goto(url);
-  await until(page, `${name}: first frame`, (s) => s.frames > 3);
-  return page;
 }
 
 // One finger held and dragged, a second finger put down meanwhile and dragged the other way, then

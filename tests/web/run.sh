@@ -8,3 +8,4 @@ python3 tests/web/server_test.py
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
 node page.test.js ../../build/web
+node offline.test.js ../../build/web
