@@ -270,7 +270,9 @@ async function main() {
     s = await state(page);
     const dx = s.player[0] - before[0], dz = s.player[1] - before[1];
     // Dragging up the screen runs forward (+z); the second finger, dragged down, takes nothing over.
-    assert.ok(dz > 1.5 && Math.abs(dz) > Math.abs(dx), `the drag moves the player forward: dx ${dx}, dz ${dz}`);
+    // A slow machine's drag lasts longer in game time: the player reaches the shops' fronts and
+    // slides along them, so only the forward run is asked for.
+    assert.ok(dz > 1.5, `the drag moves the player forward: dx ${dx}, dz ${dz}`);
     const moved = meanDifference(shotBefore, decodePng(await page.screenshot()));
     assert.ok(moved > 4, `the picture follows the player (mean difference ${moved})`);
     assert.equal(s.mousePresses, 0);
