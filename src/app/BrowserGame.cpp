@@ -76,7 +76,8 @@ struct BrowserGame {
   std::int64_t loadsSeen = 0;
   bool drewMoving = false;  // the last frame was drawn, the game moving: the next gap measures it
   // Start-up runs a step a frame, so that the page paints its loading screen and answers
-  // between them: the renderer (font and shaders), the level, the sound's output, each sound.
+  // between them: the renderer's font and each of its shaders, the level, the sound's output,
+  // each sound.
   int startupStep = 0;
   std::vector<double> startupMs;  // what each step took
   SoundSheet sounds;              // while they are rendered
@@ -145,18 +146,22 @@ void BrowserGame::FeedMouse(const PageState& s, InputAxes& input) {
 }
 
 // The start-up's steps, in order; their number tells the page how far it is.
-enum StartupSteps { kRendererStep, kLevelStep, kPlaybackStep, kFirstSoundStep };
+// The renderer takes its first steps (the font, then a shader program a step); once the level
+// is there it is drawn once under the cover, so that the driver's own work on the shaders' first
+// use and the level's meshes land on a loading frame and not on the player's first.
+enum StartupSteps { kRendererStep, kLevelStep = Renderer::kStartSteps, kFirstDrawStep, kPlaybackStep, kFirstSoundStep };
 constexpr int kStartupSteps = kFirstSoundStep + kCueCount;
 
 bool BrowserGame::StartupStep() {
   const double began = page.Seconds();
   // What the player did before the game runs is not played; the canvas keeps to the page.
-  page.Poll(governor.DensityCap());
+  const PageState s = page.Poll(governor.DensityCap());
   Engine& engine = session.engine;
-  switch (startupStep) {
+  switch (startupStep < kLevelStep ? kRendererStep : startupStep) {
     case kRendererStep:
-      renderer = std::make_unique<Renderer>();
-      if (!renderer->Valid()) {
+      if (!renderer) renderer = std::make_unique<Renderer>(Renderer::InSteps{});
+      renderer->StartStep();
+      if (!renderer->Error().empty()) {
         ShowPageFailure(renderer->Error());
         emscripten_cancel_main_loop();
         return false;
@@ -177,6 +182,10 @@ bool BrowserGame::StartupStep() {
         engine.Service<Notices>().Raise(NoticeReason::StorageRefused);
       if (BrowserStorageMode() == BrowserProfileMode::OnTheSide)
         engine.Service<Notices>().Raise(NoticeReason::PracticeLink);
+      break;
+    case kFirstDrawStep:
+      renderer->Draw(engine.CurrentScene(), s.pixels, 0.0f);
+      renderer->Finish();
       break;
     case kPlaybackStep:
       // Web Audio starts suspended until the player's first tap; the page script resumes it then.
@@ -316,11 +325,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* heist_state() {
   return text.c_str();
 }
 
-int RunInBrowser(const Options& given) {
+int RunInBrowser(const Options& given, const content::Tuning& tuning) {
   Options options = given;
   options.profile.reset();
   if (BrowserStorageReady()) options.profile = kBrowserProfileFolder;
   auto g = std::make_unique<BrowserGame>(options);
+  // Before the level is built, which reads it.
+  g->session.engine.Context().Get<content::Tuning>() = tuning;
   if (!g->page.Valid()) {
     ShowPageFailure(g->page.Error());
     return 1;

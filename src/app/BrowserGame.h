@@ -7,13 +7,14 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "content/Knobs.h"
 
 namespace heist {
 
 // 0 once the frame callback runs; 1 when the page has no WebGL 2. A renderer that cannot start
 // and options that cannot be used fail in the start-up's frames. Failures reach the page's
-// message (heistFail).
-int RunInBrowser(const Options& options);
+// message (heistFail). `tuning` is the link's (see TuneFromQuery); the defaults play as authored.
+int RunInBrowser(const Options& options, const content::Tuning& tuning = {});
 
 // Shows why the game cannot run, on the page and on the console.
 void ShowPageFailure(const std::string& message);

@@ -26,6 +26,13 @@ int main() {
   const std::string search = query ? query : "";
   std::free(query);
   heist::ParseResult parsed = heist::ParseCommandLine(heist::QueryArguments(search));
+  heist::content::Tuning tuning;
+  if (parsed.exitCode < 0) {
+    if (auto error = heist::TuneFromQuery(search, tuning)) {
+      parsed.error = *error;
+      parsed.exitCode = 2;
+    }
+  }
   if (parsed.exitCode >= 0) {
     // The link's values are shown escaped (ShownValue), so a NUL or markup in them cuts nothing.
     std::string why = parsed.error.empty() ? std::string("it asks for nothing to play") : parsed.error;

@@ -1,7 +1,12 @@
 #include "app/UrlQuery.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <optional>
+
+#include "app/CommandLine.h"
+#include "content/Knobs.h"
 
 namespace heist {
 namespace {
@@ -37,24 +42,32 @@ std::string Decode(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-std::vector<std::string> QueryArguments(std::string_view search) {
+// Calls `take(name, value)` for each pair of the query, in order, both decoded; a bare name
+// has no value.
+template <typename Take>
+void ForEachPair(std::string_view search, Take take) {
   if (!search.empty() && search.front() == '?') search.remove_prefix(1);
-  std::array<std::optional<std::string>, kAllowed.size()> values;  // nullopt: not given
-  std::array<bool, kAllowed.size()> given{};
   while (!search.empty()) {
     const std::size_t amp = search.find('&');
     const std::string_view pair = search.substr(0, amp);
     search = amp == std::string_view::npos ? std::string_view{} : search.substr(amp + 1);
     const std::size_t eq = pair.find('=');
-    const std::string name = Decode(pair.substr(0, eq));
+    take(Decode(pair.substr(0, eq)), eq == std::string_view::npos ? std::nullopt : std::optional(Decode(pair.substr(eq + 1))));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> QueryArguments(std::string_view search) {
+  std::array<std::optional<std::string>, kAllowed.size()> values;  // nullopt: not given
+  std::array<bool, kAllowed.size()> given{};
+  ForEachPair(search, [&](const std::string& name, std::optional<std::string> value) {
     for (std::size_t k = 0; k < kAllowed.size(); ++k) {
       if (name != kAllowed[k].name) continue;
       given[k] = true;
-      values[k] = eq == std::string_view::npos ? std::nullopt : std::optional(Decode(pair.substr(eq + 1)));
+      values[k] = std::move(value);
     }
-  }
+  });
   std::vector<std::string> args;
   for (std::size_t k = 0; k < kAllowed.size(); ++k) {
     if (!given[k]) continue;
@@ -65,6 +78,21 @@ std::vector<std::string> QueryArguments(std::string_view search) {
     if (kAllowed[k].takesValue) args.push_back(values[k].value_or(""));
   }
   return args;
+}
+
+std::optional<std::string> TuneFromQuery(std::string_view search, content::Tuning& tuning) {
+  bool given = false;
+  std::string text;
+  ForEachPair(search, [&](const std::string& name, std::optional<std::string> value) {
+    if (name != "tune") return;
+    given = true;
+    text = value.value_or("");
+  });
+  if (!given) return std::nullopt;
+  const auto overrides = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (overrides.is_discarded()) return "tune is not JSON: '" + ShownValue(text) + "'";
+  if (auto error = tuning.Apply(overrides)) return "tune: " + ShownValue(*error);
+  return std::nullopt;
 }
 
 }  // namespace heist

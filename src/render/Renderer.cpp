@@ -310,13 +310,36 @@ Mat4 FollowCamera::ViewProjection(float aspect) const {
 
 // ---- renderer -------------------------------------------------------------------------------
 
-Renderer::Renderer() {
-  font_ = std::make_unique<Font>(Font::DefaultPath());
-  if (!font_->Valid()) error_ = std::string("cannot read the font ") + Font::DefaultPath();
-  world_ = std::make_unique<World>();
-  interface_ = std::make_unique<Interface>(*font_);
-  if (error_.empty()) world_->Valid(error_);
-  if (error_.empty()) interface_->Valid(error_);
+Renderer::Renderer() : Renderer(InSteps{}) {
+  while (!StartStep()) {
+  }
+}
+
+Renderer::Renderer(InSteps) {}
+
+bool Renderer::StartStep() {
+  if (!error_.empty() || built_ == kStartSteps) return true;
+  switch (built_) {
+    case 0:
+      font_ = std::make_unique<Font>(Font::DefaultPath());
+      if (!font_->Valid()) error_ = std::string("cannot read the font ") + Font::DefaultPath();
+      break;
+    case 1:
+      world_ = std::make_unique<World>();
+      world_->lit.Build(kLitVertex, kLitFragment);
+      if (!world_->lit.Valid()) error_ = world_->lit.Error();
+      break;
+    case 2:
+      world_->shadow.Build(kShadowVertex, kShadowFragment);
+      if (!world_->shadow.Valid()) error_ = world_->shadow.Error();
+      break;
+    case 3:
+      interface_ = std::make_unique<Interface>(*font_);
+      interface_->Valid(error_);
+      break;
+  }
+  ++built_;
+  return !error_.empty() || built_ == kStartSteps;
 }
 
 Renderer::~Renderer() = default;
@@ -349,7 +372,8 @@ void Renderer::Draw(Scene& scene, Vec2 pixels, float seconds, const JoystickView
 
 // ---- the level's meshes ---------------------------------------------------------------------
 
-Renderer::World::World() : lit(kLitVertex, kLitFragment), shadow(kShadowVertex, kShadowFragment) {
+// The programs are built by the renderer's start, one a step.
+Renderer::World::World() {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &meshVbo);
   glGenBuffers(1, &instanceVbo);
@@ -388,12 +412,6 @@ Renderer::World::~World() {
   glDeleteBuffers(1, &instanceVbo);
   glDeleteBuffers(1, &meshVbo);
   glDeleteVertexArrays(1, &vao);
-}
-
-bool Renderer::World::Valid(std::string& error) const {
-  if (!lit.Valid()) error = lit.Error();
-  else if (!shadow.Valid()) error = shadow.Error();
-  return error.empty();
 }
 
 Renderer::World::Range Renderer::World::MeshFor(int kind, float ratio) {

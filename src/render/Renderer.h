@@ -91,12 +91,22 @@ class FollowCamera {
 
 class Renderer {
  public:
+  // Builds every piece at once.
   Renderer();
+  // Builds nothing yet, for a page that must paint between the pieces: each StartStep() builds
+  // one of them (the font, then each shader program, linked and checked), so that no compile is
+  // left to the first frame that uses it.
+  struct InSteps {};
+  explicit Renderer(InSteps);
+  static constexpr int kStartSteps = 4;
+  // Builds the next piece; true once the renderer is whole, or has failed (see Error()).
+  bool StartStep();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  bool Valid() const { return error_.empty(); }
+  // Whole and without an error.
+  bool Valid() const { return error_.empty() && built_ == kStartSteps; }
   const std::string& Error() const { return error_; }
 
   // Draws the scene for a window of `pixels`; `seconds` is the real time since the last draw
@@ -128,6 +138,7 @@ class Renderer {
   FollowCamera camera_;
   DrawStats stats_;
   std::string error_;
+  int built_ = 0;  // pieces built so far
 };
 
 }  // namespace heist

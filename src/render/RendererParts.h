@@ -44,7 +44,6 @@ Color Mix(Color a, Color b, float t);
 struct Renderer::World {
   World();
   ~World();
-  bool Valid(std::string& error) const;
   // `seconds` since the last draw fades covering meshes in and out; 0 (a still) jumps.
   void Draw(Scene& scene, const Mat4& viewProjection, Vec3 eye, float seconds, bool seeThrough, const Feedback* feedback,
             DrawStats& stats);

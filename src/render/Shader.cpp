@@ -34,7 +34,12 @@ unsigned Compile(GLenum kind, const char* body, std::string& error) {
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(const char* vertexBody, const char* fragmentBody) {
+ShaderProgram::ShaderProgram(const char* vertexBody, const char* fragmentBody) { Build(vertexBody, fragmentBody); }
+
+void ShaderProgram::Build(const char* vertexBody, const char* fragmentBody) {
+  if (program_) glDeleteProgram(program_);
+  program_ = 0;
+  error_.clear();
   const unsigned vs = Compile(GL_VERTEX_SHADER, vertexBody, error_);
   if (!vs) return;
   const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error_);

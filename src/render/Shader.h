@@ -9,6 +9,8 @@ class ShaderProgram {
  public:
   ShaderProgram() = default;
   ShaderProgram(const char* vertexBody, const char* fragmentBody);
+  // Compiles and links, replacing what was built before; Valid() says whether it took.
+  void Build(const char* vertexBody, const char* fragmentBody);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/UrlQuery.h"
+#include "content/Knobs.h"
 
 namespace heist {
 namespace {
@@ -66,6 +67,42 @@ TEST(UrlQuery, ABadLinksTextIsShownWhole) {
   const ParseResult parsed = ParseCommandLine(QueryArguments("?level=3%00x"));
   ASSERT_EQ(parsed.exitCode, 2);
   EXPECT_NE(parsed.error.find("not '3\\x00x'"), std::string::npos) << parsed.error;
+}
+
+// A tuning link sets every knob it names or none; what it got wrong is shown escaped.
+TEST(UrlQuery, ATuningLinkSetsItsKnobsOrSaysWhy) {
+  const content::Tuning defaults;
+  const double pink = defaults.Value("speed.Pink");
+  struct Case {
+    const char* search;
+    double pinkAfter;           // the link's value, when it takes
+    const char* reason;         // part of the reason, when it does not; "" when it takes
+  };
+  const Case cases[] = {
+      {"?seed=3", pink, ""},                                              // no tune: untouched
+      {"?tune=%7B%7D", pink, ""},                                         // {}
+      {"?tune=%7B%22speed.Pink%22%3A2.8%7D&level=2", 2.8, ""},
+      {"?tune={\"speed.Pink\":1.9}&tune={\"speed.Pink\":3}", 3.0, ""},   // the last one counts
+      {"?tune", pink, "tune is not JSON: ''"},
+      {"?tune=%7B%22speed.Pink%22%3A", pink, "tune is not JSON: '{\"speed.Pink\":'"},
+      {"?tune=[1]", pink, "one JSON object"},
+      {"?tune={\"speed.Pink\":2.8,\"speed.Nobody\":1}", pink, "'speed.Nobody' is not a knob"},
+      {"?tune={\"speed.Pink\":99}", pink, "takes"},
+      {"?tune={\"speed.Pink\":\"fast\"}", pink, "takes a number"},
+      {"?tune={\"a%00%3Cb%3E\":1}", pink, "tune is not JSON: '{\"a\\x00<b>\":1}'"},  // escaped
+      {"?tune={\"%C3%A9\":1}", pink, "'\\xc3\\xa9' is not a knob"},
+  };
+  for (const Case& c : cases) {
+    content::Tuning tuning;
+    const std::optional<std::string> error = TuneFromQuery(c.search, tuning);
+    EXPECT_EQ(tuning.Value("speed.Pink"), c.pinkAfter) << c.search;
+    if (*c.reason == '\0') {
+      EXPECT_FALSE(error) << c.search << ": " << error.value_or("");
+    } else {
+      ASSERT_TRUE(error) << c.search;
+      EXPECT_NE(error->find(c.reason), std::string::npos) << c.search << ": " << *error;
+    }
+  }
 }
 
 }  // namespace

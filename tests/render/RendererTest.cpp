@@ -53,6 +53,29 @@ class RendererTest : public testing::OffscreenGlTest<> {
   std::unique_ptr<Renderer> renderer_;
 };
 
+// The page builds the renderer a piece a frame: until the last piece it draws only the sky, and
+// then the same picture as one built at once.
+TEST_F(RendererTest, BuiltInStepsItDrawsWhatOneBuiltAtOnceDraws) {
+  Engine engine;
+  Boot(engine);
+  const Shot whole = Render(engine, 320, 180);
+  auto stepped = std::make_unique<Renderer>(Renderer::InSteps{});
+  std::swap(stepped, renderer_);
+  for (int step = 1; step < Renderer::kStartSteps; ++step) {
+    EXPECT_FALSE(renderer_->StartStep()) << step;
+    EXPECT_FALSE(renderer_->Valid()) << step;
+    const Shot early = Render(engine, 320, 180);
+    EXPECT_EQ(testing::DistinctColours(early.picture), 1) << step;
+    EXPECT_EQ(early.stats.drawCalls, 0) << step;
+  }
+  EXPECT_TRUE(renderer_->StartStep());
+  ASSERT_TRUE(renderer_->Valid()) << renderer_->Error();
+  EXPECT_TRUE(renderer_->StartStep());  // once whole, a further step builds nothing
+  const Shot last = Render(engine, 320, 180);
+  EXPECT_EQ(testing::CountDifferent(last.picture, whole.picture, {}), 0);
+  EXPECT_EQ(last.stats.drawCalls, whole.stats.drawCalls);
+}
+
 TEST_F(RendererTest, ThePlayerIsInTheMiddleInHisColour) {
   Engine engine;
   Boot(engine);

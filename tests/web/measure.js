@@ -48,8 +48,11 @@ async function load(browser, url, network) {
   await prompted(page);
   const promptMs = Date.now() - began;
   const longTasks = await page.evaluate(() => window.heistLongTasks);
+  // What each start-up step took, and the first frames after it (a shader left to its first use
+  // would show there).
+  const { startupMs, frameMs } = await page.evaluate(() => JSON.parse(UTF8ToString(Module._heist_state())));
   await context.close();
-  return { promptMs, bytes, longTasks };
+  return { promptMs, bytes, longTasks, startupMs, firstFrames: frameMs.slice(0, 5) };
 }
 
 (async () => {
@@ -70,9 +73,11 @@ async function load(browser, url, network) {
   console.log(`slow 4G, navigation to the start prompt: ${slow.map((x) => (x / 1000).toFixed(1)).join(', ')} s`);
   const longest = [], totals = [];
   for (let i = 0; i < 3; i++) {
-    const { longTasks } = await load(browser, url, null);
+    const { longTasks, startupMs, firstFrames } = await load(browser, url, null);
     longest.push(Math.max(0, ...longTasks));
     totals.push(longTasks.reduce((a, d) => a + Math.max(0, d - 50), 0));
+    console.log(`loopback start-up steps: ${startupMs.map((x) => x.toFixed(0)).join(', ')} ms; ` +
+                `first frames ${firstFrames.map((x) => x.toFixed(1)).join(', ')} ms`);
   }
   console.log(`loopback start-up: longest task ${longest.map((x) => x.toFixed(0)).join(', ')} ms; ` +
               `blocking time (past 50 ms a task) ${totals.map((x) => x.toFixed(0)).join(', ')} ms`);

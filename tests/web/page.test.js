@@ -351,9 +351,9 @@ async function main() {
                  '{"version": 1, "values": {"LVL": ', 'the unreadable file is kept aside');
     assert.equal(logs.filter((l) => /settings\.json/.test(l)).length, 1, `one log line: ${logs}`);
 
-    // ---- a link that sets the level plays it on the side: the stored progress stays
+    // ---- a link that sets the level (and tunes a knob) plays it on the side: the stored progress stays
     await storeLevel(first, 6);
-    const link = await open(spoilt, url + '?level=3', 'link');
+    const link = await open(spoilt, url + '?level=3&tune=' + encodeURIComponent('{"speed.Pink": 2.8}'), 'link');
     s = await until(link, 'the link\'s level', (x) => x.texts.includes('TAP TO START'));
     assert.ok(s.texts.includes('LEVEL 3'), `the link plays level 3: ${s.texts}`);
     assert.equal((await storage(link)).mode, 'link');
@@ -376,7 +376,8 @@ async function main() {
 
     // ---- a link whose settings are not valid says so, its value escaped, on one console line
     const links = await browser.newContext(PHONE);
-    for (const [query, shown] of [['?seed=-1', "not '-1'"], ['?level=3%00x', "not '3\\x00x'"]]) {
+    for (const [query, shown] of [['?seed=-1', "not '-1'"], ['?level=3%00x', "not '3\\x00x'"],
+                                  ['?tune=%7B%22speed.Pink%22%3A99%7D', "knob 'speed.Pink' takes"]]) {
       const bad = await links.newPage();
       const lines = [];
       bad.on('console', (m) => lines.push(m.text()));
