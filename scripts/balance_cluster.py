@@ -4,9 +4,10 @@
   balance_cluster.py --scheduler tcp://HOST:PORT --bin BINARY --rounds N --levels "1 8"
                      --skills "novice expert" [--batch B] [--tune FILE] --out ROUNDS.jsonl
 
-Every worker is checked first (its binary's sha256, and the canary round played there against the
-client's own play of it) and the run is refused if one differs. Then each task plays a batch of B
-seeds at one level and skill on a worker and returns their records; the records are written in
+Every worker is checked (its binary's sha256, and the canary round played there against the
+client's own play of it) and the run is refused if one differs; the checks run beside the batches,
+not before them. Each task plays a batch of B seeds at one level and skill on a worker and returns
+their records with its worker's check; the records are written in
 (skill, level, seed) order, each round once, for balance_report.py build. A worker that dies loses
 its batch to Dask, which runs it again elsewhere; a batch that has killed more workers than Dask
 allows stops the run, named.
@@ -68,45 +69,41 @@ def main():
         for module in ("balance_report.py", "balance_worker.py"):
             client.upload_file(os.path.join(here, module))
 
-        # One check per worker there now, each a task pinned to it, while this machine plays the
-        # canary itself; a worker that joins later checks itself before its first batch.
-        workers = sorted(client.scheduler_info()["workers"])
-        checks = {address: client.submit(balance_worker.identity, args.bin, tune_text, workers=[address],
-                                         allow_other_workers=False, pure=False, key="balance-check-" + uuid.uuid4().hex)
-                  for address in workers}
-        mine = balance_worker.find_identity(args.bin, tune_text)
-        if mine["error"]:
-            fail("the canary round does not play here: " + mine["error"])
-        refused = []
-        while checks:
-            try:
-                distributed.wait(list(checks.values()), timeout=1, return_when="FIRST_COMPLETED")
-            except distributed.TimeoutError:
-                pass
-            present = client.scheduler_info()["workers"]
-            for address, check in list(checks.items()):
-                if check.done():
-                    try:
-                        said = balance_worker.differences(mine, check.result())
-                    except Exception as e:  # it could not run the check at all
-                        said = ["its check failed: %s" % e]
-                    if said:
-                        refused.append("worker %s refused: %s" % (address, "; ".join(said)))
-                elif address not in present:  # it left: it takes no batch either
-                    check.cancel()
-                else:
-                    continue
-                del checks[address]
-        if refused:
-            fail("\n".join(refused))
-
+        # The checks and the batches go out at once, so that no worker waits for the slowest
+        # check or for this machine's canary: each worker checks itself once, before its first
+        # batch, and every batch comes back with that check, held against this machine's own
+        # before its rounds count. Each worker there now also sends its check on its own, first
+        # (one whose worker leaves runs elsewhere, so that none waits for ever).
+        checks = [client.submit(balance_worker.check, args.bin, tune_text, workers=[address], allow_other_workers=True,
+                                pure=False, priority=1,
+                                key="balance-check-" + uuid.uuid4().hex)
+                  for address in sorted(client.scheduler_info()["workers"])]
         jobs = list(batches(skills, levels, args.rounds, args.batch))
         futures = {}
         for skill, level, first, last in jobs:
             name = "balance-%s-level%d-seeds%d-%d" % (skill, level, first, last)
-            future = client.submit(balance_worker.batch, args.bin, mine, skill, level, first, last, tune_text,
+            future = client.submit(balance_worker.batch, args.bin, skill, level, first, last, tune_text,
                                    key=name + "-" + uuid.uuid4().hex[:8], pure=False)
             futures[future] = (skill, level, first, last)
+        mine = balance_worker.find_identity(args.bin, tune_text)
+        if mine["error"]:
+            fail("the canary round does not play here: " + mine["error"])
+
+        def refuse_odd_workers(checked):
+            """Stops the run at the first worker whose check is not this machine's."""
+            for address, check in checked:
+                said = balance_worker.differences(mine, check)
+                if said:
+                    fail("worker %s refused: %s" % (address, "; ".join(said)))
+
+        def look_at_checks():
+            for done in [c for c in checks if c.done()]:
+                checks.remove(done)
+                try:
+                    got = done.result()
+                except Exception as e:  # it could not run the check at all
+                    fail("a worker's check failed: %s" % e)
+                refuse_odd_workers([(got["worker"], got["check"])])
 
         records = {}
         total = sum(last - first + 1 for _, _, first, last in jobs)
@@ -114,12 +111,15 @@ def main():
             for future in distributed.as_completed(futures):
                 skill, level, first, last = futures[future]
                 what = "batch %s level %d seeds %d-%d" % (skill, level, first, last)
+                look_at_checks()
                 try:
                     got = future.result()
                 except KilledWorker as e:
                     fail("%s was lost with every worker that took it (Dask's allowed failures): stopped (%s)" % (what, e))
                 except Exception as e:  # the task's own error: a refused worker, a failed round
                     fail("%s: %s" % (what, e))
+                refuse_odd_workers([(got["worker"], got["check"])])
+                got = got["records"]
                 if [r["seed"] for r in got] != list(range(first, last + 1)):
                     fail("%s came back with seeds %s" % (what, [r["seed"] for r in got]))
                 for r in got:
@@ -128,6 +128,13 @@ def main():
                         fail("%s returned round %s level %d seed %d twice" % ((what,) + key))
                     records[key] = r
                 bar.update(len(got))
+        # A worker that played no batch may still be odd: its check says so.
+        try:
+            distributed.wait(checks, timeout=30)
+        except distributed.TimeoutError:
+            pass
+        look_at_checks()
+        client.cancel(checks)
     finally:
         client.close()
 

@@ -4,9 +4,10 @@
 A batch is a run of seeds at one level and skill, played one round per process of the game binary
 on the worker, each round traced and boiled down by balance_report.read_round to the record the
 report needs; the traces stay on the worker. The binary is HEIST_BINARY in the worker's
-environment, else the client's path. Before its first batch a worker process checks that its
-binary is the client's (sha256) and that it plays the canary round exactly as the client did, so
-one odd machine (another build, another Bullet) cannot blend other maths into the report.
+environment, else the client's path. Before its first batch a worker process finds its binary's
+sha256 and plays the canary round; each batch returns that check with its records, and the client
+counts them only when both are its own, so one odd machine (another build, another Bullet) cannot
+blend other maths into the report.
 """
 import hashlib
 import json
@@ -117,10 +118,18 @@ def differences(mine, theirs):
     return said
 
 
-def batch(client_binary, client_check, skill, level, first, last, tune_text):
-    """The records of seeds first..last, once this worker's check matches the client's."""
-    said = differences(client_check, identity(client_binary, tune_text))
-    if said:
-        import distributed
-        raise Refused("worker %s refused: %s" % (distributed.get_worker().address, "; ".join(said)))
-    return play(binary_on_this_worker(client_binary), skill, level, range(first, last + 1), tune_text)
+def check(client_binary, tune_text):
+    """This worker's check on its own, named by its address."""
+    import distributed
+    return {"worker": distributed.get_worker().address, "check": identity(client_binary, tune_text)}
+
+
+def batch(client_binary, skill, level, first, last, tune_text):
+    """The records of seeds first..last, with this worker's check (found before its first batch),
+    which the client holds against its own before the records count."""
+    import distributed
+    check = identity(client_binary, tune_text)
+    if check["error"]:
+        raise Refused("worker %s refused: %s" % (distributed.get_worker().address, check["error"]))
+    return {"worker": distributed.get_worker().address, "check": check,
+            "records": play(binary_on_this_worker(client_binary), skill, level, range(first, last + 1), tune_text)}
