@@ -284,7 +284,7 @@ def checks():
         "scripts/balance.sh --scheduler tcp://HOST:8786 [--batch 10] ...":
             "ctest's BalanceReport.Cluster starts a scheduler and two workers on 127.0.0.1 and runs it",
         "scripts/install-deps.sh test": install_deps,
-        'scripts/balance_throughput.py --cores "1 2 4 8 15" --rounds 80 --levels "1 4"': throughput,
+        'scripts/balance_throughput.py --cores "1 2 4 8 15" --rounds 600 --levels "1 4"': throughput,
         "cmake --preset dev && cmake --build --preset dev && ctest --preset dev":
             "scripts/test.sh runs these three (CI, just before this test)",
         "scripts/test.sh": "CI runs it just before this test",
