@@ -93,8 +93,19 @@
       var channel = new MessageChannel(), quiet = setTimeout(settle, 5000);
       channel.port1.onmessage = function (e) {
         clearTimeout(quiet);
-        if (e.data) status.textContent = 'Updating…';
-        else settle();  // another page of the game is open: the update waits for the next load
+        if (!e.data) {
+          settle();  // another page of the game is open: the update waits for the next load
+          return;
+        }
+        status.textContent = 'Updating…';
+        // The new worker may not take over at once (in Chromium the change of controller
+        // sometimes never came, and a page loaded again then was lost): after a while this build
+        // plays, and the update waits for a later load.
+        setTimeout(function () {
+          if (settled) return;
+          console.info('pocket-heist: the new version did not take over; it starts at a later load');
+          settle();
+        }, 6000);
       };
       waiting.postMessage({ type: 'take-over' }, [channel.port2]);
     }).catch(settle);

@@ -25,9 +25,14 @@ function findChromium() {
 }
 
 const problems = [];  // console errors and page errors, from every page
+const said = new WeakMap();  // each watched page's last console lines, for a failure's message
 function watch(page, name) {
+  said.set(page, []);
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`);
+    const lines = said.get(page);
+    lines.push(m.text());
+    if (lines.length > 20) lines.shift();
   });
   page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
 }
@@ -51,7 +56,17 @@ async function until(page, what, test, timeout = 60000) {
     } catch (e) {
       last = String(e);  // the module is not there yet
     }
-    if (Date.now() > end) assert.fail(`${what}: not within ${timeout / 1000} s; last state ${JSON.stringify(last)}`);
+    if (Date.now() > end) {
+      // Where the page stands when the module is not there: its cover and what it says.
+      const cover = await page.evaluate(async () => {
+        const c = document.getElementById('cover'), t = document.getElementById('status');
+        const r = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration());
+        const w = r ? ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k] ? r[k].state : '-'}`).join(', ') : 'none';
+        return `cover ${c && c.className} "${t && t.textContent}" at ${location.href}; workers: ${w}`;
+      }).catch((e) => String(e));
+      assert.fail(`${what}: not within ${timeout / 1000} s; last state ${JSON.stringify(last)}; ${cover}; ` +
+                  `its console: ${JSON.stringify(said.get(page) || [])}`);
+    }
     await page.waitForTimeout(100);
   }
 }

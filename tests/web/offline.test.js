@@ -193,9 +193,23 @@ async function main() {
     await other.close();
 
     // The next load: B takes over (the page loads once more, from B's cache) and A's cache goes.
-    await old.reload();
-    s = await until(old, 'build B: the prompt', (x) => x.frames > 3 && x.texts.includes('TAP TO START'));
-    assert.equal(await old.evaluate(() => !!document.querySelector('meta[name="heist-build"]')), true, 'the page is B');
+    // Chromium at times holds the new worker back for a while (seen more on a loaded machine): the
+    // page then plays A (after a few seconds of "Updating…" when it had asked), and B takes over
+    // at a later load. Every load must play.
+    const isB = () => old.evaluate(() => !!document.querySelector('meta[name="heist-build"]'));
+    const workersNow = () => old.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
+      ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k] ? r[k].state : '-'}`).join(', ')));
+    let loads = 0, heldBack = 0;
+    for (;;) {
+      const before = lines.length;
+      await old.reload();
+      loads++;
+      s = await until(old, `build B: the prompt (load ${loads})`, (x) => x.frames > 3 && x.texts.includes('TAP TO START'));
+      if (await isB()) break;
+      heldBack++;
+      const said = lines.slice(before).filter((l) => /take over/.test(l));
+      assert.ok(loads < 4, `B held back for ${loads} loads (${said}; workers: ${await workersNow()})`);
+    }
     assert.equal(await workerVersion(old, 'controller'), nextList.version, 'B\'s worker serves it');
     assert.deepEqual(await cacheNames(old), ['pocket-heist-' + nextList.version], 'A\'s cache is deleted');
     await updating.close();
@@ -209,7 +223,8 @@ async function main() {
 
     assert.deepEqual(problems, [], 'the console shows no error');
     console.log(`web offline test: passed (build ${built.version}: ${Object.keys(built.files).length} files cached, ` +
-                `${responses.length} served offline, updated to ${nextList.version})`);
+                `${responses.length} served offline, updated to ${nextList.version}` +
+                `${heldBack ? `, held back by the browser for ${heldBack} load${heldBack > 1 ? 's' : ''}` : ''})`);
   } finally {
     await browser.close();
     for (const server of servers) server.kill();
