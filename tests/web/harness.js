@@ -46,6 +46,12 @@ const state = async (page) => {
 
 const storage = (page) => page.evaluate(() => ({ ...Module.heistStorage }));
 
+// The page's service workers, by their part in its registration: "installing -, waiting installed, ...".
+const workerStates = (page) => page.evaluate(async () => {
+  const r = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration());
+  return r ? ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k] ? r[k].state : '-'}`).join(', ') : 'none';
+});
+
 async function until(page, what, test, timeout = 60000) {
   const end = Date.now() + timeout;
   let last;
@@ -58,12 +64,10 @@ async function until(page, what, test, timeout = 60000) {
     }
     if (Date.now() > end) {
       // Where the page stands when the module is not there: its cover and what it says.
-      const cover = await page.evaluate(async () => {
+      const cover = await page.evaluate(() => {
         const c = document.getElementById('cover'), t = document.getElementById('status');
-        const r = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration());
-        const w = r ? ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k] ? r[k].state : '-'}`).join(', ') : 'none';
-        return `cover ${c && c.className} "${t && t.textContent}" at ${location.href}; workers: ${w}`;
-      }).catch((e) => String(e));
+        return `cover ${c && c.className} "${t && t.textContent}" at ${location.href}`;
+      }).then(async (where) => `${where}; workers: ${await workerStates(page)}`).catch((e) => String(e));
       assert.fail(`${what}: not within ${timeout / 1000} s; last state ${JSON.stringify(last)}; ${cover}; ` +
                   `its console: ${JSON.stringify(said.get(page) || [])}`);
     }
@@ -79,4 +83,4 @@ async function open(context, url, name) {
   return page;
 }
 
-module.exports = { folder, repo, PHONE, serve, findChromium, problems, watch, shown, state, storage, until, open };
+module.exports = { folder, repo, PHONE, serve, findChromium, problems, watch, shown, state, storage, until, open, workerStates };

@@ -13,7 +13,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { folder, repo, PHONE, serve, findChromium, problems, watch, state, storage, until, open } = require('./harness');
+const { folder, repo, PHONE, serve, findChromium, problems, watch, state, storage, until, open, workerStates } = require('./harness');
 
 // The build's list, as its worker carries it: version and name -> integrity.
 function workerList(dir) {
@@ -197,8 +197,6 @@ async function main() {
     // page then plays A (after a few seconds of "Updating…" when it had asked), and B takes over
     // at a later load. Every load must play.
     const isB = () => old.evaluate(() => !!document.querySelector('meta[name="heist-build"]'));
-    const workersNow = () => old.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
-      ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k] ? r[k].state : '-'}`).join(', ')));
     let loads = 0, heldBack = 0;
     for (;;) {
       const before = lines.length;
@@ -208,7 +206,7 @@ async function main() {
       if (await isB()) break;
       heldBack++;
       const said = lines.slice(before).filter((l) => /take over/.test(l));
-      assert.ok(loads < 4, `B held back for ${loads} loads (${said}; workers: ${await workersNow()})`);
+      assert.ok(loads < 4, `B held back for ${loads} loads (${said}; workers: ${await workerStates(old)})`);
     }
     assert.equal(await workerVersion(old, 'controller'), nextList.version, 'B\'s worker serves it');
     assert.deepEqual(await cacheNames(old), ['pocket-heist-' + nextList.version], 'A\'s cache is deleted');
